@@ -1,0 +1,26 @@
+#!/bin/sh
+# install-deps.sh -- install the Debian packages the build, the tests and the
+# tools need, and only those that are missing. Called by the Makefile before
+# every build; does nothing (and needs no network) when all are present.
+set -eu
+
+# Base set: compiler, build system, SDL 1.2 with image and mixer, test
+# framework and the sanitizer runtime for clang's fuzzers.
+PACKAGES="g++ make cmake pkg-config
+libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+libpng-dev libvorbis-dev libogg-dev
+libgtest-dev libbenchmark-dev
+$*"
+
+missing=""
+for p in $PACKAGES; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "installed" ] || missing="$missing $p"
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "install-deps: installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
