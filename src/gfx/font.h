@@ -1,0 +1,33 @@
+// font.h -- fixed-width bitmap-font text from two TGA sheets
+#pragma once
+#include <SDL/SDL.h>
+
+// The sheets: 256 glyph cells in one row, glyph width = sheet width / 256.
+// Null until load_fonts, and when a sheet could not be read.
+extern SDL_Surface* normal_font;   // "data/gfx/simplefont.tga"
+extern SDL_Surface* inverse_font;  // "data/gfx/simplefont_inv.tga"
+
+// Loads both sheets. Called first thing by the title sequence.
+void load_fonts();
+
+// Frees both sheets and sets them to null. Called by the exit handler.
+void free_fonts();
+
+// Reads a sheet and prepares it for drawing (black transparent, display
+// format). Null, after "Error Loading Font" on stderr, when it cannot.
+SDL_Surface* read_font_sheet(const char* path);
+
+// Draws text on the screen with its top-left corner at (x, y): with the
+// inverse sheet when red is 100, else the normal one. Only red matters.
+void draw_text(int x, int y, const char* text, int red, int green, int blue);
+
+// Width of text in pixels: its length times the normal glyph width; 0
+// when the normal sheet is absent.
+int text_width(const char* text);
+
+// Height of a line of text: the normal sheet's height; 0 when absent.
+int line_height();
+
+// Draws text from sheet onto destination at (x, y): only glyphs that fit
+// whole left of the right edge are drawn.
+void blit_text(SDL_Surface* destination, SDL_Surface* sheet, const char* text, int x, int y);

@@ -1,0 +1,135 @@
+// surface.cpp -- the display surface, sprite images, picture loading and blits
+#include "gfx/surface.h"
+#include "platform/input.h"
+#include "platform/sys.h"
+
+#include <SDL/SDL_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+SDL_Surface* screen = nullptr;
+SDL_Surface* power_image = nullptr;
+SDL_Surface* bullet_image = nullptr;
+SDL_Surface* explode_image = nullptr;
+SDL_Surface* player_image = nullptr;
+std::array<SDL_Surface*, 3> alien_images{};
+
+// Pixel masks of the 32-bit collision mask: bytes R, G, B, A in memory on
+// a little-endian machine.
+constexpr uint32_t MASK_R = 0x000000FF;
+constexpr uint32_t MASK_G = 0x0000FF00;
+constexpr uint32_t MASK_B = 0x00FF0000;
+constexpr uint32_t MASK_A = 0xFF000000;
+
+SDL_Surface* convert_image(SDL_Surface* loaded, Conversion conversion)
+{
+    if (!loaded)
+        return nullptr;
+    SDL_Surface* converted = conversion == Conversion::Alpha ? SDL_DisplayFormatAlpha(loaded)
+                                                             : SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    if (!converted)
+        std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+    return converted;
+}
+
+SDL_Surface* load_image(const char* path, Conversion conversion)
+{
+    SDL_Surface* loaded = IMG_Load(path);
+    if (!loaded) {
+        std::fprintf(stderr, "Error: %s", SDL_GetError());
+        std::exit(1);
+    }
+    // A picture that loads but cannot be converted is as unusable as a
+    // missing one: the screens never draw from a null surface.
+    SDL_Surface* converted = convert_image(loaded, conversion);
+    if (!converted)
+        std::exit(1);
+    return converted;
+}
+
+void load_sprite_images()
+{
+    std::fprintf(stderr, "Load Images Start\n");
+    power_image = load_image("data/gfx/power.png", Conversion::Alpha);
+    bullet_image = load_image("data/gfx/bullet.png", Conversion::Alpha);
+    explode_image = load_image("data/gfx/explode.png", Conversion::Alpha);
+    player_image = load_image("data/gfx/player.png", Conversion::Alpha);
+    for (int n = 1; n <= 3; n++) {
+        char path[64];
+        std::snprintf(path, sizeof path, "data/gfx/alien%i.png", n);
+        alien_images[n - 1] = load_image(path, Conversion::Alpha);
+    }
+    std::fprintf(stderr, "Load Images End\n");
+}
+
+void free_sprite_images()
+{
+    for (SDL_Surface** image : {&power_image, &bullet_image, &player_image, &explode_image,
+                                &alien_images[0], &alien_images[1], &alien_images[2]}) {
+        SDL_FreeSurface(*image);
+        *image = nullptr;
+    }
+}
+
+void blit_region(SDL_Surface* source, SDL_Surface* destination,
+                 int sx, int sy, int dx, int dy, int w, int h)
+{
+    // sdl12-compat dereferences a null surface; a missing picture draws nothing.
+    if (!source || !destination)
+        return;
+    // SDL_Rect keeps the low 16 bits of each value.
+    SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy),
+                     static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_Rect to = {static_cast<Sint16>(dx), static_cast<Sint16>(dy),
+                   static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    if (SDL_BlitSurface(source, &from, destination, &to) != 0) {
+        const char* error = SDL_GetError();
+        if (std::strlen(error) > 1)
+            std::fprintf(stderr, "Error: %s\n", error);
+    }
+}
+
+void blit_whole(SDL_Surface* image, int x, int y)
+{
+    if (image)
+        blit_region(image, screen, 0, 0, x, y, image->w, image->h);
+}
+
+SDL_Surface* copy_region(SDL_Surface* source, int x, int y, int w, int h)
+{
+    if (!source)
+        return nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurface(source->flags, w, h, 32, MASK_R, MASK_G, MASK_B, MASK_A);
+    if (!copy) {
+        std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    blit_region(source, copy, x, y, 0, 0, w, h);
+    return copy;
+}
+
+void clear_screen(uint32_t colour)
+{
+    if (screen)
+        SDL_FillRect(screen, nullptr, colour);
+}
+
+void flip_screen(SDL_Surface* surface)
+{
+    // On a desktop SDL_Flip returns at once; wait out the rest of a display
+    // refresh so that the unpaced screens do not spin a core.
+    static bool flipped = false;
+    static uint32_t last_flip = 0;
+    if (flipped) {
+        uint32_t since = get_ticks() - last_flip;
+        if (since < FLIP_INTERVAL_MS)
+            delay_ms(FLIP_INTERVAL_MS - since);
+    }
+    // Counted from the start of the present: a display that takes its time
+    // to show the frame is not waited for twice.
+    last_flip = get_ticks();
+    flipped = true;
+    sys_present(surface);
+}

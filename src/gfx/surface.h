@@ -1,0 +1,72 @@
+// surface.h -- the display surface, sprite images, picture loading and blits
+#pragma once
+#include <SDL/SDL.h>
+#include <array>
+
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 240;
+constexpr int SCREEN_BPP = 16;
+
+// Side of one frame of the craft and explosion sheets, in pixels.
+constexpr int FRAME_SIZE = 24;
+
+// The display surface, set once by start-up; owned by SDL.
+extern SDL_Surface* screen;
+
+// The sprite images, loaded once by load_sprite_images and freed by the
+// exit handler; 32-bit with per-pixel alpha. Null until loaded.
+extern SDL_Surface* power_image;    // one power item
+extern SDL_Surface* bullet_image;   // every bullet
+extern SDL_Surface* explode_image;  // 24 x 24 explosion frames side by side
+extern SDL_Surface* player_image;   // 24 x 24 craft frames, one per heading
+extern std::array<SDL_Surface*, 3> alien_images;  // by AlienKind
+
+// How a loaded picture is converted to the display's format.
+enum class Conversion {
+    Opaque,  // SDL_DisplayFormat: backgrounds and full-screen pictures
+    Alpha,   // SDL_DisplayFormatAlpha: sprites and overlays, blended
+};
+
+// The fatal image load: loads the picture at path and converts it. When
+// it cannot be loaded, prints "Error: <SDL's text>" (no newline) on stderr
+// and ends the process with status 1; when it cannot be converted, the
+// same. Never returns null.
+SDL_Surface* load_image(const char* path, Conversion conversion);
+
+// Converts a surface to the display format (alpha or not) and frees the
+// original. On failure prints "Error: <SDL's text>\n" and returns null;
+// the caller skips what needed it.
+SDL_Surface* convert_image(SDL_Surface* loaded, Conversion conversion);
+
+// Loads the seven sprite images (fatal on failure), between the lines
+// "Load Images Start" and "Load Images End" on stderr. Called once by the
+// title sequence.
+void load_sprite_images();
+
+// Frees the seven sprite images and sets the handles to null.
+void free_sprite_images();
+
+// Blits the w x h rectangle at (sx, sy) of source to (dx, dy) of
+// destination, clipped by SDL. A failure is printed as "Error: %s\n" when
+// SDL's error text is longer than one character. A null surface is
+// skipped (nothing is drawn).
+void blit_region(SDL_Surface* source, SDL_Surface* destination,
+                 int sx, int sy, int dx, int dy, int w, int h);
+
+// Blits a whole picture with its top-left corner at (x, y) on the screen.
+void blit_whole(SDL_Surface* image, int x, int y);
+
+// A new 32-bit surface (bytes R, G, B, A) holding the w x h rectangle at
+// (x, y) of source, blended onto zero. The collision pass's craft mask.
+// Null, after "Error: %s\n" on stderr, when it cannot be made. The caller
+// frees it.
+SDL_Surface* copy_region(SDL_Surface* source, int x, int y, int w, int h);
+
+// Fills the whole screen with the pixel value colour (callers pass 0).
+void clear_screen(uint32_t colour);
+
+// Presents the surface. Presents at most once per display refresh: when
+// less than FLIP_INTERVAL_MS have passed since the previous present, it
+// first waits out the rest, so unpaced screens do not spin a desktop core.
+void flip_screen(SDL_Surface* surface);
+constexpr uint32_t FLIP_INTERVAL_MS = 16;

@@ -1,0 +1,53 @@
+// script.h -- scripting the headless platform: virtual clock, events, keys
+//
+// Only tests and tools link this (with sys_script.cpp). The virtual clock
+// starts at 0 and moves only by sys_delay, script_advance and the present
+// cost; scripted events become pending when the clock reaches their time,
+// and a key event changes the key state at that moment, as SDL's pump does.
+#pragma once
+#include <SDL/SDL.h>
+#include <cstdint>
+#include <string>
+
+// Forgets every scripted event, releases every key, sets the clock to
+// start_ms and the present cost to 0, clears counters and injected faults.
+void script_reset(uint32_t start_ms = 0);
+
+// The virtual clock, in milliseconds.
+uint32_t script_now();
+void script_advance(uint32_t ms);
+
+// Queues an event that becomes pending at virtual time at_ms (now if
+// at_ms is in the past). Events due at the same time keep their order.
+void script_event(uint32_t at_ms, const SDL_Event& event);
+void script_key(uint32_t at_ms, SDLKey key, bool down);
+void script_button(uint32_t at_ms, int button, bool down);
+void script_quit(uint32_t at_ms);
+
+// Holds or releases a key at once, without an event (for a key held
+// through a stretch of frames).
+void script_hold_key(SDLKey key, bool held);
+
+// Events scripted but not yet polled (due or not).
+int script_pending();
+
+// Milliseconds each present takes on the virtual clock (a display that
+// needs time to show a frame); 0 by default.
+void script_set_present_cost(uint32_t ms);
+
+// Number of presents since the last reset, and the virtual time of the
+// last one.
+int script_presents();
+uint32_t script_last_present_ms();
+
+// Called with the surface at every present, before the clock moves
+// (screenshots, frame checks); null to remove.
+void script_on_present(void (*hook)(SDL_Surface* surface));
+
+// Makes the next display-mode request fail, as a refused mode would.
+void script_refuse_video_mode(bool refuse);
+
+// Ends any loop that waits on the clock: once the clock passes limit_ms,
+// the next sys_delay or present calls std::exit(status). 0 turns it off.
+// Guards tests against a screen that never returns.
+void script_set_time_limit(uint32_t limit_ms, int status = 97);

@@ -1,0 +1,74 @@
+// start.cpp -- start-up, the top-level flow and shutdown
+#include "platform/start.h"
+#include "frontend/menu.h"
+#include "frontend/title.h"
+#include "game/game.h"
+#include "gfx/font.h"
+#include "gfx/surface.h"
+#include "platform/sound.h"
+#include "platform/sys.h"
+
+#include <SDL/SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+int run_program()
+{
+    // Video, audio and the button pad; no timer (ticks and delays work
+    // without it). SDL's fatal-signal handling stays on, so a crash still
+    // ends through exit and the exit handler.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
+        std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    std::atexit(exit_handler);
+
+    // The handheld's button pad; absent on a desktop, where the keyboard
+    // works alone. The handle stays open for the whole run.
+    SDL_JoystickOpen(0);
+
+    std::puts("SetVideoMode");
+    std::fflush(stdout);
+    screen = sys_set_video_mode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP,
+                                SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF);
+    if (!screen) {
+        std::fprintf(stderr, "Couldn't set 320x240x16 video mode: %s\n", SDL_GetError());
+        std::exit(2);
+    }
+    SDL_ShowCursor(0);
+
+    if (title_sequence() != 0)
+        return 0;
+    while (run_menu(MENU_MAIN, nullptr) == 0)
+        run_game();
+    return 0;
+}
+
+void release_resources()
+{
+    SDL_FreeSurface(power_image);
+    power_image = nullptr;
+    free_fonts();
+    free_sprite_images();
+    release_sounds();
+}
+
+void exit_handler()
+{
+    static bool ran = false;
+    if (ran)
+        return;
+    ran = true;
+
+    release_resources();
+    SDL_Quit();
+    screen = nullptr;
+
+    // Hand the console back to its launcher. Where there is none (a
+    // desktop), execl fails and exit goes on with the status it was given.
+    if (chdir(LAUNCHER_DIR) != 0) {
+        // No launcher directory: the exec below fails too.
+    }
+    execl(LAUNCHER_PATH, LAUNCHER_PATH, static_cast<char*>(nullptr));
+}

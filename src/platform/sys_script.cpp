@@ -1,0 +1,183 @@
+// sys_script.cpp -- the headless platform backend: virtual clock, scripted input
+//
+// Tests and tools link this instead of sys_sdl.cpp. SDL still draws (under
+// its dummy video driver) and mixes (dummy audio), but time, events and
+// keys come from the script of script.h, so a run is deterministic and
+// takes milliseconds.
+#include "platform/script.h"
+#include "platform/sys.h"
+
+#include <array>
+#include <cstdlib>
+#include <deque>
+
+namespace {
+
+struct ScriptedEvent {
+    uint32_t at_ms;
+    SDL_Event event;
+};
+
+uint32_t now_ms = 0;
+uint32_t present_cost_ms = 0;
+uint32_t time_limit_ms = 0;
+int time_limit_status = 97;
+int presents = 0;
+uint32_t last_present_ms = 0;
+bool refuse_video_mode = false;
+void (*present_hook)(SDL_Surface*) = nullptr;
+
+std::deque<ScriptedEvent> scripted;  // in due order
+std::deque<SDL_Event> pending;       // due, not yet polled
+std::array<uint8_t, SDLK_LAST> keys{};
+
+bool due(uint32_t at) { return static_cast<int32_t>(now_ms - at) >= 0; }
+
+// SDL's pump: moves every due event to the pending queue and applies key
+// events to the key state at that moment.
+void pump()
+{
+    while (!scripted.empty() && due(scripted.front().at_ms)) {
+        const SDL_Event& e = scripted.front().event;
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+            keys[e.key.keysym.sym] = e.type == SDL_KEYDOWN;
+        pending.push_back(e);
+        scripted.pop_front();
+    }
+}
+
+void check_time_limit()
+{
+    if (time_limit_ms != 0 && static_cast<int32_t>(now_ms - time_limit_ms) > 0)
+        std::exit(time_limit_status);
+}
+
+}  // namespace
+
+// ---- the backend ------------------------------------------------------
+
+uint32_t sys_ticks() { return now_ms; }
+
+void sys_delay(uint32_t ms)
+{
+    now_ms += ms;
+    check_time_limit();
+}
+
+int sys_poll_event(SDL_Event* event)
+{
+    pump();
+    if (pending.empty())
+        return 0;
+    if (event)
+        *event = pending.front();
+    pending.pop_front();
+    return 1;
+}
+
+const uint8_t* sys_key_state()
+{
+    pump();
+    return keys.data();
+}
+
+SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
+{
+    if (refuse_video_mode) {
+        SDL_SetError("scripted refusal of %dx%dx%d", width, height, bpp);
+        return nullptr;
+    }
+    return SDL_SetVideoMode(width, height, bpp, flags);
+}
+
+int sys_present(SDL_Surface* surface)
+{
+    int result = SDL_Flip(surface);
+    if (present_hook)
+        present_hook(surface);
+    presents++;
+    now_ms += present_cost_ms;
+    last_present_ms = now_ms;
+    check_time_limit();
+    return result;
+}
+
+// ---- the script -------------------------------------------------------
+
+void script_reset(uint32_t start_ms)
+{
+    now_ms = start_ms;
+    present_cost_ms = 0;
+    time_limit_ms = 0;
+    presents = 0;
+    last_present_ms = 0;
+    refuse_video_mode = false;
+    present_hook = nullptr;
+    scripted.clear();
+    pending.clear();
+    keys.fill(0);
+}
+
+uint32_t script_now() { return now_ms; }
+
+void script_advance(uint32_t ms) { now_ms += ms; }
+
+void script_event(uint32_t at_ms, const SDL_Event& event)
+{
+    // Keep the timeline in order; equal times keep their scripting order.
+    auto it = scripted.end();
+    while (it != scripted.begin() && static_cast<int32_t>((it - 1)->at_ms - at_ms) > 0)
+        --it;
+    scripted.insert(it, ScriptedEvent{at_ms, event});
+}
+
+void script_key(uint32_t at_ms, SDLKey key, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    script_event(at_ms, e);
+}
+
+void script_button(uint32_t at_ms, int button, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.type = e.type;
+    e.jbutton.which = 0;
+    e.jbutton.button = static_cast<uint8_t>(button);
+    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    script_event(at_ms, e);
+}
+
+void script_quit(uint32_t at_ms)
+{
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    script_event(at_ms, e);
+}
+
+void script_hold_key(SDLKey key, bool held) { keys[key] = held; }
+
+int script_pending()
+{
+    return static_cast<int>(scripted.size() + pending.size());
+}
+
+void script_set_present_cost(uint32_t ms) { present_cost_ms = ms; }
+
+int script_presents() { return presents; }
+
+uint32_t script_last_present_ms() { return last_present_ms; }
+
+void script_on_present(void (*hook)(SDL_Surface*)) { present_hook = hook; }
+
+void script_refuse_video_mode(bool refuse) { refuse_video_mode = refuse; }
+
+void script_set_time_limit(uint32_t limit_ms, int status)
+{
+    time_limit_ms = limit_ms;
+    time_limit_status = status;
+}

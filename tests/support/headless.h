@@ -1,0 +1,52 @@
+// headless.h -- what every test needs: a headless display, the scripted
+// platform, a scratch working directory and a way to watch a process end
+#pragma once
+#include <SDL/SDL.h>
+#include <functional>
+#include <string>
+
+#include "platform/script.h"
+
+// Brings SDL up once per test program under the dummy drivers, sets the
+// 320 x 240 x 16 display into `screen`, and resets the script (clock at
+// start_ms, no events, no keys held). Call at the start of every test.
+void start_headless(uint32_t start_ms = 1000);
+
+// A fresh scratch directory made the working directory for the object's
+// life, with `data` linked to the repository's data tree, so that screens
+// find their pictures and the high-score file lands in the scratch space.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return dir_; }
+
+private:
+    std::string dir_;
+    std::string previous_;
+};
+
+// How a child process ended.
+struct ChildResult {
+    bool exited = false;  // ended through exit (else a signal)
+    int status = -1;      // its exit status
+    std::string out;      // what it wrote on stdout
+    std::string err;      // what it wrote on stderr
+};
+
+// Runs body in a forked child with stdout and stderr captured; the child
+// ends with exit(0) when body returns.
+ChildResult run_in_child(const std::function<void()>& body);
+
+// A new 32-bit surface (bytes R, G, B, A) filled with one RGBA value.
+SDL_Surface* make_rgba_surface(int w, int h, uint32_t rgba_bytes = 0);
+
+// Sets pixel (x, y) of a 32-bit surface to the raw value.
+void put_pixel32(SDL_Surface* surface, int x, int y, uint32_t value);
+
+// Reads a whole file; empty when it cannot be read.
+std::string read_file(const std::string& path);
+// Writes a whole file; false on failure.
+bool write_file(const std::string& path, const std::string& bytes);
