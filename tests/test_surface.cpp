@@ -1,0 +1,144 @@
+// test_surface.cpp -- picture loading, blits, the craft mask and presenting
+#include <gtest/gtest.h>
+
+#include "gfx/surface.h"
+#include "platform/input.h"
+#include "support/headless.h"
+
+#include <unistd.h>
+
+TEST(FatalLoad, AMissingPictureEndsWithStatusOneAndNoLineBreak)
+{
+    start_headless();
+    ChildResult r = run_in_child([] { load_image("data/gfx/no-such-picture.png", Conversion::Opaque); });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("no-such-picture.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.back(), '\n');
+}
+
+TEST(FatalLoad, SpriteLoadingStopsAtTheFirstMissingPicture)
+{
+    start_headless();
+    ScratchDir scratch;
+    // A data tree with only the power item: the bullet is the first missing.
+    ASSERT_EQ(unlink("data"), 0);
+    ASSERT_EQ(system("mkdir -p data/gfx"), 0);
+    SDL_Surface* power = make_rgba_surface(14, 14, 0xFF00FFFF);
+    ASSERT_EQ(SDL_SaveBMP(power, "data/gfx/power.png"), 0);  // SDL_image goes by content, not name
+    SDL_FreeSurface(power);
+
+    ChildResult r = run_in_child([] { load_sprite_images(); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Load Images Start\nError: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("bullet.png"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Load Images End"), std::string::npos);
+    EXPECT_EQ(r.err.find("alien"), std::string::npos) << "the aliens are not tried";
+}
+
+// A craft sheet whose frame h is filled with the colour (h + 1, 2h + 1, 255 - h).
+static SDL_Surface* striped_sheet()
+{
+    SDL_Surface* sheet = make_rgba_surface(16 * FRAME_SIZE, FRAME_SIZE);
+    for (int h = 0; h < 16; h++) {
+        SDL_Rect frame = {static_cast<Sint16>(h * FRAME_SIZE), 0, FRAME_SIZE, FRAME_SIZE};
+        uint32_t rgba = static_cast<uint32_t>(h + 1) | static_cast<uint32_t>(2 * h + 1) << 8 |
+                        static_cast<uint32_t>(255 - h) << 16 | 0xFFu << 24;
+        SDL_FillRect(sheet, &frame, rgba);
+    }
+    SDL_Surface* display = SDL_DisplayFormatAlpha(sheet);
+    SDL_FreeSurface(sheet);
+    return display;
+}
+
+TEST(CopyRegion, GivesTheCraftFrameOfEachHeading)
+{
+    start_headless();
+    SDL_Surface* sheet = striped_sheet();
+    ASSERT_NE(sheet, nullptr);
+    for (int h = 0; h < 16; h++) {
+        SDL_Surface* mask = copy_region(sheet, FRAME_SIZE * h, 0, FRAME_SIZE, FRAME_SIZE);
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask->w, FRAME_SIZE);
+        EXPECT_EQ(mask->format->BytesPerPixel, 4);
+        SDL_LockSurface(mask);
+        const auto* bytes = static_cast<const uint8_t*>(mask->pixels);
+        for (int corner : {0, (FRAME_SIZE - 1) * mask->pitch + (FRAME_SIZE - 1) * 4}) {
+            EXPECT_EQ(bytes[corner + 0], h + 1) << "red of frame " << h;
+            EXPECT_EQ(bytes[corner + 1], 2 * h + 1) << "green of frame " << h;
+            EXPECT_EQ(bytes[corner + 2], 255 - h) << "blue of frame " << h;
+        }
+        SDL_UnlockSurface(mask);
+        SDL_FreeSurface(mask);
+    }
+    SDL_FreeSurface(sheet);
+}
+
+TEST(CopyRegion, TransparentPixelsStayZero)
+{
+    start_headless();
+    SDL_Surface* sprite = make_rgba_surface(24, 24, 0);
+    put_pixel32(sprite, 5, 7, 0xFF2040C0);
+    SDL_Surface* display = SDL_DisplayFormatAlpha(sprite);
+    SDL_Surface* mask = copy_region(display, 0, 0, 24, 24);
+    ASSERT_NE(mask, nullptr);
+    SDL_LockSurface(mask);
+    int solid = 0;
+    for (int y = 0; y < 24; y++)
+        for (int x = 0; x < 24; x++) {
+            uint32_t v = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mask->pixels) + y * mask->pitch)[x];
+            if (v != 0) {
+                solid++;
+                EXPECT_EQ(x, 5);
+                EXPECT_EQ(y, 7);
+            }
+        }
+    SDL_UnlockSurface(mask);
+    EXPECT_EQ(solid, 1);
+    SDL_FreeSurface(mask);
+    SDL_FreeSurface(display);
+    SDL_FreeSurface(sprite);
+}
+
+TEST(BlitRegion, OffScreenAndMissingSurfacesDrawQuietly)
+{
+    start_headless();
+    SDL_Surface* sprite = make_rgba_surface(24, 24, 0xFFFFFFFF);
+    ChildResult r = run_in_child([sprite] {
+        blit_region(sprite, screen, 0, 0, 310, 230, 24, 24);   // partly off
+        blit_region(sprite, screen, 0, 0, -100, -100, 24, 24); // wholly off
+        blit_region(sprite, screen, 0, 0, 400, 10, 24, 24);
+        blit_region(nullptr, screen, 0, 0, 0, 0, 24, 24);      // a picture that never loaded
+        blit_region(sprite, nullptr, 0, 0, 0, 0, 24, 24);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    SDL_FreeSurface(sprite);
+}
+
+TEST(FlipScreen, PresentsAtMostOncePerRefresh)
+{
+    start_headless(10000);
+    flip_screen(screen);
+    uint32_t first = script_last_present_ms();
+    // An unpaced loop: flips back to back take at least 16 ms each.
+    for (int i = 0; i < 10; i++)
+        flip_screen(screen);
+    EXPECT_EQ(script_last_present_ms() - first, 10 * FLIP_INTERVAL_MS);
+    EXPECT_EQ(script_presents(), 11);
+}
+
+TEST(FlipScreen, NeverDelaysAPacedFrame)
+{
+    start_headless(20000);
+    for (int frame = 0; frame < 6; frame++) {
+        uint32_t start = get_ticks();
+        script_advance(3);  // the frame's work
+        flip_screen(screen);
+        if (frame > 0) {
+            EXPECT_EQ(get_ticks(), start + 3) << "the flip of 20 ms frame " << frame << " does not wait";
+        }
+        pace_frame(start, 20);
+    }
+}
