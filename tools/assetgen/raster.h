@@ -104,7 +104,7 @@ struct Affine {
 // coordinates and `to_canvas` places it on the canvas.
 Layer transformed(const Layer& l, const Affine& to_canvas);
 
-// Signed distance from p to the segment ab (positive, unsigned).
+// Distance from p to the segment ab.
 float seg_distance(Vec2 p, Vec2 a, Vec2 b);
 
 // Soft additive light: intensity falls off as exp(-(d/radius)^2).
