@@ -1,0 +1,71 @@
+#!/bin/sh
+# brax -- starts the installed game from the player's own directory.
+#
+# The game reads data/ and writes brax-hiscore.dat in its working directory,
+# so it is run from ${XDG_DATA_HOME:-$HOME/.local/share}/brax, where a link
+# named data points at the installed, read-only data tree and the high-score
+# file is the player's own. The installation is found relative to this
+# script (PREFIX/bin/brax), so a moved or DESTDIR-staged tree works too.
+# Arguments are handed to the game, which ignores them; its exit status is
+# the launcher's.
+#
+# A real directory (or file) named data that the player put there is never
+# touched: a directory is used in place of the installed tree, with a note
+# on stderr; anything else stops the launcher with status 1.
+
+# Follow links to this script (say /usr/games/brax -> ../local/bin/brax).
+self=$0
+hops=0
+while [ -L "$self" ] && [ "$hops" -lt 40 ]; do
+    hops=$((hops + 1))
+    target=$(readlink -- "$self") || break
+    case $target in
+        /*) self=$target ;;
+        *) self=$(dirname -- "$self")/$target ;;
+    esac
+done
+prefix=$(CDPATH='' cd -P -- "$(dirname -- "$self")/.." && pwd -P) || exit 1
+game=$prefix/libexec/brax/brax
+data=$prefix/share/brax/data
+
+if [ ! -x "$game" ]; then
+    echo "brax: the game is not installed at $game" >&2
+    exit 127
+fi
+
+# XDG: an unset, empty or relative XDG_DATA_HOME means the default.
+case ${XDG_DATA_HOME:-} in
+    /*) home=$XDG_DATA_HOME ;;
+    *)
+        if [ -z "${HOME:-}" ]; then
+            echo "brax: HOME is not set, so there is no place for the high scores" >&2
+            exit 1
+        fi
+        home=$HOME/.local/share
+        ;;
+esac
+dir=$home/brax
+
+mkdir -p -- "$dir" || exit 1
+if [ -L "$dir/data" ] || [ ! -e "$dir/data" ]; then
+    # Missing, or a link: point it at this installation unless it already
+    # does (a stale link to an old or removed installation is replaced).
+    if [ "$(readlink -- "$dir/data" 2>/dev/null)" != "$data" ]; then
+        ln -sfn -- "$data" "$dir/data" || exit 1
+    fi
+elif [ -d "$dir/data" ]; then
+    echo "brax: playing with your own data directory $dir/data, not $data" >&2
+else
+    echo "brax: $dir/data is in the way; move it so the game data can be linked there" >&2
+    exit 1
+fi
+
+cd -- "$dir" || exit 1
+
+# A 320 x 240 game is tiny on a desktop: a window three times the size, with
+# square pixels. Both are read by SDL itself; a value already set wins.
+SDL12COMPAT_WINDOW_SCALING=${SDL12COMPAT_WINDOW_SCALING:-3}
+SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest}
+export SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD
+
+exec "$game" "$@"
