@@ -3,6 +3,7 @@
 #include "gfx/surface.h"
 #include "support/headless.h"
 
+#include <SDL/SDL_image.h>
 #include <cstring>
 
 namespace {
@@ -103,4 +104,63 @@ bool screen_shows(int x, int y, Rgb colour)
 bool same_state(const GameState& a, const GameState& b)
 {
     return std::memcmp(&a, &b, sizeof(GameState)) == 0;
+}
+
+namespace {
+
+uint32_t raw_pixel(SDL_Surface* s, int x, int y)
+{
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    return pixel;
+}
+
+int channel_gap(uint8_t a, uint8_t b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
+int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, int* opaque)
+{
+    SDL_Surface* loaded = IMG_Load(path);
+    if (!loaded)
+        return -1;
+    SDL_Surface* rgba_format = make_rgba_surface(1, 1);
+    SDL_Surface* picture = SDL_ConvertSurface(loaded, rgba_format->format, SDL_SWSURFACE);
+    SDL_FreeSurface(rgba_format);
+    SDL_FreeSurface(loaded);
+    if (!picture)
+        return -1;
+    int compared = 0;
+    int mismatched = 0;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < picture->h && y < surface->h; y++) {
+        for (int x = 0; x < picture->w && x < surface->w; x++) {
+            uint8_t r, g, b, a;
+            SDL_GetRGBA(raw_pixel(picture, x, y), picture->format, &r, &g, &b, &a);
+            if (a != 255)  // a picture without alpha converts as opaque
+                continue;
+            uint8_t sr, sg, sb;
+            SDL_GetRGB(raw_pixel(surface, x, y), surface->format, &sr, &sg, &sb);
+            compared++;
+            if (channel_gap(r, sr) > tolerance || channel_gap(g, sg) > tolerance || channel_gap(b, sb) > tolerance)
+                mismatched++;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(picture);
+    if (opaque)
+        *opaque = compared;
+    return mismatched;
+}
+
+bool all_black(SDL_Surface* surface)
+{
+    SDL_LockSurface(surface);
+    bool black = true;
+    for (int y = 0; y < surface->h && black; y++)
+        for (int x = 0; x < surface->w && black; x++)
+            black = raw_pixel(surface, x, y) == 0;
+    SDL_UnlockSurface(surface);
+    return black;
 }

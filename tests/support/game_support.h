@@ -51,3 +51,12 @@ bool screen_shows(int x, int y, Rgb colour);
 
 // Bytes of the whole GameState, for exact comparisons.
 bool same_state(const GameState& a, const GameState& b);
+
+// Pixels of the picture at path (only its fully opaque ones, when it has
+// alpha) that surface does not show within tolerance on each channel,
+// 0..255. opaque receives the number of pixels compared. -1 when the
+// picture cannot be read.
+int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, int* opaque);
+
+// Every pixel of the surface is 0.
+bool all_black(SDL_Surface* surface);
