@@ -27,6 +27,13 @@ bool read_high_scores(HighScoreTable& table);
 // the new one whole; true when the new one is in place.
 bool write_high_scores(const HighScoreTable& table);
 
+// The steps of a save, for tests that make one of them fail: when
+// save_fault names a step, that step fails as a full disk or an I/O error
+// would, and the save cleans up as it does after a real failure. Always
+// SaveStep::None in the game.
+enum class SaveStep { None, Open, Write, Sync, Rename };
+extern SaveStep save_fault;
+
 // Writes the built-in default table to the file (memory is untouched).
 bool write_default_high_scores();
 

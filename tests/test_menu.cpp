@@ -1,0 +1,308 @@
+// test_menu.cpp -- the main and pause menus and the attract cycle
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/hiscore.h"
+#include "frontend/menu.h"
+#include "gfx/surface.h"
+#include "platform/input.h"
+#include "support/front_support.h"
+
+namespace {
+
+using namespace fixture;
+
+// Watched points: a corner no text or item covers, and one inside each
+// item as drawn when item 0 is selected (item 0 120 x 40 at (100, 150),
+// item 1 100 x 30 at (110, 190)) and when item 1 is (item 0 100 x 30 at
+// (110, 150), item 1 at (110, 180)).
+enum Point { CORNER, ITEM0, ITEM1_BELOW_SELECTED, ITEM1_BELOW_UNSELECTED };
+const std::vector<SDL_Rect> POINTS = {{2, 236, 0, 0}, {160, 160, 0, 0}, {160, 200, 0, 0}, {160, 185, 0, 0}};
+
+enum class Page { Menu, Leaderboard, Credits, Other };
+
+Page page_of(const Presented& p)
+{
+    uint32_t c = p.colours[CORNER];
+    if (close_colour(c, MENU))
+        return Page::Menu;
+    if (close_colour(c, STARFIELD))
+        return Page::Leaderboard;
+    if (close_colour(c, CREDITS))
+        return Page::Credits;
+    return Page::Other;
+}
+
+// Which item the frame shows highlighted: 0, 1, or -1 when neither look
+// matches.
+int highlighted(const Presented& p)
+{
+    const uint32_t item0 = p.colours[ITEM0];
+    if (close_colour(item0, ITEM0_ON) && close_colour(p.colours[ITEM1_BELOW_SELECTED], ITEM1_OFF))
+        return 0;
+    if (close_colour(item0, ITEM0_OFF) && close_colour(p.colours[ITEM1_BELOW_UNSELECTED], ITEM1_ON))
+        return 1;
+    return -1;
+}
+
+// A button or key tapped: down at at_ms, up a frame later.
+void tap_button(uint32_t at_ms, int button)
+{
+    script_button(at_ms, button, true);
+    script_button(at_ms + 40, button, false);
+}
+
+struct MenuRun {
+    int result;
+    uint32_t entered;
+};
+
+// Opens the menu with the script already set up relative to entered.
+MenuRun run(int mode, SDL_Surface* background, uint32_t entered)
+{
+    script_set_time_limit(entered + 120000);
+    watch_presents(POINTS);
+    return {run_menu(mode, background), entered};
+}
+
+}  // namespace
+
+TEST(Menu, TheAttractCycleChangesPageEveryEightSeconds)
+{
+    start_headless();
+    FrontData data;
+    high_scores = {};
+    const uint32_t t0 = script_now();
+    script_quit(t0 + 33000);
+    MenuRun r = run(MENU_MAIN, nullptr, t0);
+    EXPECT_EQ(r.result, 0);
+
+    // Each page is first drawn in the frame after its deadline: allow two
+    // 40 ms frames at every change (the deadlines drift by under a frame).
+    struct Span {
+        uint32_t from, to;
+        Page page;
+    };
+    const Span spans[] = {
+        {2100, 8000, Page::Menu},         {8100, 16000, Page::Leaderboard},
+        {16200, 24000, Page::Credits},   {24300, 32000, Page::Menu},
+    };
+    int seen[4] = {0, 0, 0, 0};
+    for (const Presented& p : presented()) {
+        uint32_t t = p.at_ms - t0;
+        for (size_t s = 0; s < 4; s++) {
+            if (t >= spans[s].from && t < spans[s].to) {
+                EXPECT_EQ(page_of(p), spans[s].page) << "at " << t << " ms";
+                seen[s]++;
+            }
+        }
+    }
+    // One frame per 40 ms through each span.
+    for (size_t s = 0; s < 4; s++)
+        EXPECT_GE(seen[s], static_cast<int>((spans[s].to - spans[s].from) / 40) - 1) << s;
+}
+
+TEST(Menu, APressOnAPageBringsTheMenuBackAndActsInTheSameFrame)
+{
+    struct Case {
+        const char* what;
+        uint32_t at;      // ms after entering: on the leaderboard or the credits
+        bool use_key;     // Space held, else button 15
+        int downs;        // taps of button 4 before choosing
+        int result;
+    };
+    const Case cases[] = {
+        {"Space on the leaderboard", 9000, true, 0, 0},
+        {"button 15 on the credits", 17000, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_headless();
+        FrontData data;
+        const uint32_t t0 = script_now();
+        if (c.use_key)
+            script_key(t0 + c.at, SDLK_SPACE, true);
+        else
+            script_button(t0 + c.at, BUTTON_B, true);
+        MenuRun r = run(MENU_MAIN, nullptr, t0);
+        EXPECT_EQ(r.result, c.result);
+        // The last frame is the menu with the chosen item highlighted,
+        // drawn right after the press; the one before it was the page.
+        const auto& frames = presented();
+        ASSERT_GE(frames.size(), 2u);
+        const Presented& last = frames.back();
+        EXPECT_EQ(page_of(last), Page::Menu);
+        EXPECT_EQ(highlighted(last), c.result);
+        EXPECT_LT(last.at_ms - (t0 + c.at), 40u);
+        EXPECT_NE(page_of(frames[frames.size() - 2]), Page::Menu);
+    }
+}
+
+TEST(Menu, ADownPressOnAPageMovesTheSelectionAtOnce)
+{
+    start_headless();
+    FrontData data;
+    const uint32_t t0 = script_now();
+    tap_button(t0 + 9000, BUTTON_DOWN);
+    script_key(t0 + 9500, SDLK_SPACE, true);
+    MenuRun r = run(MENU_MAIN, nullptr, t0);
+    EXPECT_EQ(r.result, 1);
+    bool first_menu_frame_found = false;
+    for (const Presented& p : presented()) {
+        if (p.at_ms >= t0 + 9000 && !first_menu_frame_found) {
+            first_menu_frame_found = true;
+            EXPECT_EQ(page_of(p), Page::Menu);
+            EXPECT_EQ(highlighted(p), 1);
+        }
+    }
+    EXPECT_TRUE(first_menu_frame_found);
+}
+
+TEST(Menu, SelectionWrapsBothWays)
+{
+    struct Case {
+        std::vector<int> taps;
+        int result;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{BUTTON_UP}, 1},                 // up from the first wraps to the last
+        {{BUTTON_DOWN}, 1},
+        {{BUTTON_DOWN, BUTTON_DOWN}, 0},  // down from the last wraps to the first
+        {{BUTTON_UP, BUTTON_UP}, 0},
+        {{BUTTON_UP, BUTTON_DOWN, BUTTON_DOWN}, 1},
+    };
+    for (int mode : {MENU_MAIN, MENU_PAUSE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(c.taps.size()) + " taps");
+            start_headless();
+            FrontData data;
+            SDL_Surface* back = blank_frame(PAUSE_BACK);
+            const uint32_t t0 = script_now();
+            uint32_t at = t0 + 2500;
+            for (int b : c.taps) {
+                tap_button(at, b);
+                at += 200;
+            }
+            tap_button(at, BUTTON_B);
+            MenuRun r = run(mode, mode == MENU_MAIN ? nullptr : back, t0);
+            EXPECT_EQ(r.result, c.result);
+            EXPECT_EQ(highlighted(presented().back()), c.result);
+            SDL_FreeSurface(back);
+        }
+    }
+}
+
+TEST(Menu, HoldingDownAlternatesTheHighlightEveryFrame)
+{
+    start_headless();
+    FrontData data;
+    const uint32_t t0 = script_now();
+    script_key(t0 + 3000, SDLK_DOWN, true);
+    script_key(t0 + 3400, SDLK_DOWN, false);
+    script_quit(t0 + 4000);
+    run(MENU_MAIN, nullptr, t0);
+    std::vector<int> held;
+    for (const Presented& p : presented())
+        if (p.at_ms >= t0 + 3000 && p.at_ms < t0 + 3400)
+            held.push_back(highlighted(p));
+    ASSERT_GE(held.size(), 9u);
+    for (size_t i = 0; i < held.size(); i++)
+        EXPECT_EQ(held[i], i % 2 == 0 ? 1 : 0) << i;
+}
+
+TEST(Menu, AQuitOrButtonNineChoosesTheFirstItemWithoutDrawing)
+{
+    for (int mode : {MENU_MAIN, MENU_PAUSE}) {
+        for (bool quit : {true, false}) {
+            SCOPED_TRACE(std::to_string(mode) + (quit ? " quit" : " button 9"));
+            start_headless();
+            FrontData data;
+            SDL_Surface* back = blank_frame(PAUSE_BACK);
+            const uint32_t t0 = script_now();
+            tap_button(t0 + 2500, BUTTON_DOWN);  // item 1 highlighted
+            if (quit)
+                script_quit(t0 + 3000);
+            else
+                script_button(t0 + 3000, BUTTON_SELECT, true);
+            MenuRun r = run(mode, mode == MENU_MAIN ? nullptr : back, t0);
+            EXPECT_EQ(r.result, 0);
+            EXPECT_LT(presented().back().at_ms, t0 + 3000);
+            EXPECT_EQ(highlighted(presented().back()), 1);
+            SDL_FreeSurface(back);
+        }
+    }
+}
+
+TEST(Menu, ThePauseMenuNeverShowsThePagesAndDrawsOverTheCallersPicture)
+{
+    start_headless();
+    FrontData data;
+    SDL_Surface* back = blank_frame(PAUSE_BACK);
+    const uint32_t t0 = script_now();
+    script_quit(t0 + 30000);
+    MenuRun r = run(MENU_PAUSE, back, t0);
+    EXPECT_EQ(r.result, 0);
+    // No fade: the first frame is drawn at once, and every frame shows the
+    // caller's picture with Resume highlighted.
+    ASSERT_FALSE(presented().empty());
+    EXPECT_EQ(presented().front().at_ms, t0);
+    EXPECT_GE(presented().size(), 700u);
+    for (const Presented& p : presented()) {
+        EXPECT_TRUE(close_colour(p.colours[CORNER], PAUSE_BACK)) << p.at_ms - t0;
+        EXPECT_EQ(highlighted(p), 0);
+    }
+    SDL_FreeSurface(back);
+}
+
+TEST(Menu, TheMainMenuFadesInItsPictureFirst)
+{
+    start_headless();
+    FrontData data;
+    const uint32_t t0 = script_now();
+    script_quit(t0 + 2500);
+    run(MENU_MAIN, nullptr, t0);
+    // The fade's first frame is black, its frames brighten to the menu's
+    // green, and no item is drawn before it ends.
+    ASSERT_FALSE(presented().empty());
+    EXPECT_EQ(presented().front().colours[CORNER], 0u);
+    const Presented* first_menu = nullptr;
+    for (const Presented& p : presented())
+        if (!first_menu && highlighted(p) == 0)
+            first_menu = &p;
+    ASSERT_NE(first_menu, nullptr);
+    EXPECT_GE(first_menu->at_ms - t0, 1900u);
+}
+
+TEST(Menu, MissingPicturesAreReportedAndTheMenuStillWorks)
+{
+    start_headless();
+    FrontData data;
+    data.remove_picture("men_play_sel.png");
+    data.remove_picture("menu.bmp");
+    data.remove_picture("credits.png");
+    ChildResult child = run_in_child([] {
+        const uint32_t t0 = script_now();
+        tap_button(t0 + 17000, BUTTON_DOWN);  // during the credits page
+        tap_button(t0 + 17500, BUTTON_B);
+        script_set_time_limit(t0 + 60000, 97);
+        watch_presents(POINTS);
+        int result = run_menu(MENU_MAIN, nullptr);
+        // Before the press, with item 0's selected look missing, item 1 sat
+        // at y = 150 on a black screen; after it, item 0 showed its
+        // unselected look.
+        bool item1_moved_up = false;
+        for (const Presented& p : presented())
+            if (p.at_ms < t0 + 8000 && close_colour(p.colours[ITEM0], ITEM1_OFF) && p.colours[CORNER] == 0)
+                item1_moved_up = true;
+        bool item0_unselected = close_colour(presented().back().colours[ITEM0], ITEM0_OFF);
+        std::printf("%d %d %d", result, item1_moved_up, item0_unselected);
+    });
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.out, "1 1 1");
+    EXPECT_EQ(child.err.rfind("Error: ", 0), 0u) << child.err;
+    // One report, for the one missing item picture; none for the others.
+    EXPECT_EQ(child.err.find("Error: ", 1), std::string::npos) << child.err;
+}
