@@ -22,12 +22,59 @@ constexpr uint32_t MASK_G = 0x0000FF00;
 constexpr uint32_t MASK_B = 0x00FF0000;
 constexpr uint32_t MASK_A = 0xFF000000;
 
+namespace {
+
+// Blending a 32-bit picture onto a 16-bit display, SDL keeps five bits of
+// each pixel's alpha and draws alpha 248 to 254 as opaque; its run-length
+// encoded form blends those at 31/32 instead. Making them 255 before the
+// encoding draws them as the plain picture does: the same screen pixels.
+// (Alpha 1 to 7 is a zero blend in both forms and stays.)
+void snap_near_opaque_alpha(SDL_Surface* picture)
+{
+    const SDL_Surface* display = SDL_GetVideoSurface();
+    if (!display || display->format->BitsPerPixel != 16 || picture->format->BytesPerPixel != 4)
+        return;
+    const SDL_PixelFormat* f = picture->format;
+    if (SDL_LockSurface(picture) != 0)
+        return;
+    for (int y = 0; y < picture->h; y++) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; x++) {
+            const uint32_t alpha = (row[x] & f->Amask) >> f->Ashift;
+            if (alpha >= 248)
+                row[x] |= f->Amask;
+        }
+    }
+    SDL_UnlockSurface(picture);
+}
+
+SDL_Surface* to_display_format(SDL_Surface* loaded, Conversion conversion)
+{
+    switch (conversion) {
+    case Conversion::Opaque:
+        return SDL_DisplayFormat(loaded);
+    case Conversion::Alpha:
+        return SDL_DisplayFormatAlpha(loaded);
+    case Conversion::Overlay: {
+        SDL_Surface* converted = SDL_DisplayFormatAlpha(loaded);
+        if (converted) {
+            snap_near_opaque_alpha(converted);
+            // Encoded at its first blit, for the surface it is blitted to.
+            SDL_SetAlpha(converted, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+        }
+        return converted;
+    }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 SDL_Surface* convert_image(SDL_Surface* loaded, Conversion conversion)
 {
     if (!loaded)
         return nullptr;
-    SDL_Surface* converted = conversion == Conversion::Alpha ? SDL_DisplayFormatAlpha(loaded)
-                                                             : SDL_DisplayFormat(loaded);
+    SDL_Surface* converted = to_display_format(loaded, conversion);
     SDL_FreeSurface(loaded);
     if (!converted)
         std::fprintf(stderr, "Error: %s\n", SDL_GetError());

@@ -25,6 +25,14 @@ extern std::array<SDL_Surface*, 3> alien_images;  // by AlienKind
 enum class Conversion {
     Opaque,  // SDL_DisplayFormat: backgrounds and full-screen pictures
     Alpha,   // SDL_DisplayFormatAlpha: sprites and overlays, blended
+    // SDL_DisplayFormatAlpha, then kept run-length encoded (SDL_RLEACCEL),
+    // for a mostly transparent picture drawn over every frame (the game's
+    // score-line overlay): its transparent runs are skipped instead of
+    // blended pixel by pixel. It draws exactly the pixels Alpha draws on
+    // the 16-bit display. Never for a picture whose pixels are read (the
+    // collision sprites, anything copied or locked): SDL gives back only
+    // an approximation of an encoded picture's pixels.
+    Overlay,
 };
 
 // The fatal image load: loads the picture at path and converts it. When
