@@ -80,6 +80,22 @@ void fill_rest(Cursor& at, const Pixel& pixel)
         store(at, pixel);
 }
 
+// Reads the next file pixel value into *pixel. When the file has ended,
+// every pixel still to come takes the last value read (End), unless no
+// value was read at all (Nothing: the file is refused).
+enum class Take { Value, End, Nothing };
+Take take_value(FILE* file, int file_bytes, Pixel* pixel, bool* any_read, Cursor& at)
+{
+    if (read_pixel_value(file, file_bytes, pixel)) {
+        *any_read = true;
+        return Take::Value;
+    }
+    if (!*any_read)
+        return Take::Nothing;
+    fill_rest(at, *pixel);
+    return Take::End;
+}
+
 // Decodes the packets into the surface. False when the file ends before
 // its first pixel value.
 bool decode(FILE* file, int file_bytes, Cursor& at)
@@ -92,28 +108,16 @@ bool decode(FILE* file, int file_bytes, Cursor& at)
             if (!any_read)
                 return false;
             fill_rest(at, pixel);
-            break;
+            return true;
         }
         int count = (packet & 0x7F) + 1;
         bool run = (packet & 0x80) != 0;
-        if (run) {
-            if (!read_pixel_value(file, file_bytes, &pixel)) {
-                if (!any_read)
-                    return false;
-                fill_rest(at, pixel);
-                break;
-            }
-            any_read = true;
-        }
         for (int i = 0; i < count && at.left > 0; i++) {
-            if (!run) {
-                if (!read_pixel_value(file, file_bytes, &pixel)) {
-                    if (!any_read)
-                        return false;
-                    fill_rest(at, pixel);
-                    break;
-                }
-                any_read = true;
+            // A run reads its one value first; a raw packet one per pixel.
+            if (i == 0 || !run) {
+                Take taken = take_value(file, file_bytes, &pixel, &any_read, at);
+                if (taken != Take::Value)
+                    return taken == Take::End;
             }
             store(at, pixel);
         }
