@@ -25,14 +25,6 @@ constexpr int FADE_SECONDS = 2;
 constexpr int FADE_IN = 0;
 constexpr uint32_t PICTURE_HOLD_MS = 1000;  // after each level or game-over fade
 
-// The pictures of one game, loaded when it starts and freed when it ends.
-struct GamePictures {
-    SDL_Surface* hud;             // score-line overlay, blended over every frame
-    SDL_Surface* background;      // star field, drawn first in every frame
-    SDL_Surface* level_complete;  // faded in after each finished level
-    SDL_Surface* game_over;       // faded in when the lives run out
-};
-
 // What one call of run_game keeps between frames.
 struct GameRun {
     GamePictures pictures;
@@ -40,27 +32,6 @@ struct GameRun {
     int thrust;        // thrust flag of the last input step
     int state;         // RUN_ON or RUN_END
 };
-
-// ---- load and unload --------------------------------------------------
-
-// Each is fatal when it cannot be loaded or converted (message, status 1).
-GamePictures load_pictures()
-{
-    GamePictures p;
-    p.hud = load_image("data/gfx/game.png", Conversion::Alpha);
-    p.background = load_image("data/gfx/starfld1.bmp", Conversion::Opaque);
-    p.level_complete = load_image("data/gfx/levelcomplete.png", Conversion::Opaque);
-    p.game_over = load_image("data/gfx/gameover.png", Conversion::Alpha);
-    return p;
-}
-
-void free_pictures(GamePictures& p)
-{
-    for (SDL_Surface** picture : {&p.hud, &p.background, &p.level_complete, &p.game_over}) {
-        SDL_FreeSurface(*picture);
-        *picture = nullptr;
-    }
-}
 
 // ---- level start ------------------------------------------------------
 
@@ -99,22 +70,6 @@ int pause_menu(const GamePictures& pictures)
 
 // ---- one frame ----------------------------------------------------------
 
-void draw_frame(const GamePictures& pictures)
-{
-    blit_whole(pictures.background, 0, 0);
-    draw_power_items();
-    draw_bullets();
-    draw_aliens();
-    // Also advances the craft's explosion, and may reset the craft.
-    draw_craft(game.player.x, game.player.y, game.player.heading);
-    blit_whole(pictures.hud, 0, 0);
-    char text[32];
-    std::snprintf(text, sizeof text, "Score %i", static_cast<int>(game.score));
-    draw_text(69, 5, text, 255, 100, 100);
-    std::snprintf(text, sizeof text, "Lives %i", static_cast<int>(game.lives));
-    draw_text(245, 5, text, 255, 100, 100);
-}
-
 void play_frame(GameRun& run)
 {
     const uint32_t frame_start = get_ticks();
@@ -133,15 +88,9 @@ void play_frame(GameRun& run)
     // the value of the last input step.
     if (input && game.player.exploding == 0)
         run.thrust = steer_craft(keys, run.record);
-    if (game.player.exploding == 0) {
-        move_craft();
-        move_bullets();
-        update_aliens();
-    }
-    thrust_sound(run.thrust);
-    check_collisions();
+    game_frame_update(run.thrust);
 
-    draw_frame(run.pictures);
+    game_frame_draw(run.pictures);
     flip_screen(screen);
 
     if (game.lives <= 0)
@@ -158,11 +107,60 @@ void show_picture(SDL_Surface* picture)
 
 }  // namespace
 
+// ---- load and unload --------------------------------------------------
+
+GamePictures load_game_pictures()
+{
+    GamePictures p;
+    p.hud = load_image("data/gfx/game.png", Conversion::Overlay);
+    p.background = load_image("data/gfx/starfld1.bmp", Conversion::Opaque);
+    p.level_complete = load_image("data/gfx/levelcomplete.png", Conversion::Opaque);
+    p.game_over = load_image("data/gfx/gameover.png", Conversion::Alpha);
+    return p;
+}
+
+void free_game_pictures(GamePictures& p)
+{
+    for (SDL_Surface** picture : {&p.hud, &p.background, &p.level_complete, &p.game_over}) {
+        free_image(*picture);
+        *picture = nullptr;
+    }
+}
+
+// ---- the frame's steps --------------------------------------------------
+
+void game_frame_update(int thrust)
+{
+    if (game.player.exploding == 0) {
+        move_craft();
+        move_bullets();
+        update_aliens();
+    }
+    thrust_sound(thrust);
+    check_collisions();
+}
+
+void game_frame_draw(const GamePictures& pictures)
+{
+    blit_whole(pictures.background, 0, 0);
+    draw_power_items();
+    draw_bullets();
+    draw_aliens();
+    // Also advances the craft's explosion, and may reset the craft.
+    draw_craft(game.player.x, game.player.y, game.player.heading);
+    blit_whole(pictures.hud, 0, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "Score %i", static_cast<int>(game.score));
+    draw_text(69, 5, text, 255, 100, 100);
+    std::snprintf(text, sizeof text, "Lives %i", static_cast<int>(game.lives));
+    draw_text(245, 5, text, 255, 100, 100);
+}
+
 int run_game()
 {
     clear_screen(0);
     GameRun run{};
-    run.pictures = load_pictures();
+    run.pictures = load_game_pictures();
     run.record.type = SDL_NOEVENT;
     poll_into_record(run.record);
 
@@ -195,7 +193,7 @@ int run_game()
             break;
     }
 
-    free_pictures(run.pictures);
+    free_game_pictures(run.pictures);
     check_high_score(game.score);
     return 0;
 }

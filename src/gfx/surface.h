@@ -25,13 +25,13 @@ extern std::array<SDL_Surface*, 3> alien_images;  // by AlienKind
 enum class Conversion {
     Opaque,  // SDL_DisplayFormat: backgrounds and full-screen pictures
     Alpha,   // SDL_DisplayFormatAlpha: sprites and overlays, blended
-    // SDL_DisplayFormatAlpha, then kept run-length encoded (SDL_RLEACCEL),
-    // for a mostly transparent picture drawn over every frame (the game's
-    // score-line overlay): its transparent runs are skipped instead of
-    // blended pixel by pixel. It draws exactly the pixels Alpha draws on
-    // the 16-bit display. Never for a picture whose pixels are read (the
-    // collision sprites, anything copied or locked): SDL gives back only
-    // an approximation of an encoded picture's pixels.
+    // As Alpha, for a mostly transparent picture drawn over every frame
+    // (the game's score-line overlay). Besides the picture it keeps copies
+    // of the areas with visible pixels, run-length encoded where they
+    // have transparent runs to skip, and blit_region draws those onto the
+    // screen instead: exactly the same pixels for a fraction of the work.
+    // Free such a picture with free_image. (The sprite images get the
+    // same from load_sprite_images.)
     Overlay,
 };
 
@@ -45,6 +45,10 @@ SDL_Surface* load_image(const char* path, Conversion conversion);
 // original. On failure prints "Error: <SDL's text>\n" and returns null;
 // the caller skips what needed it.
 SDL_Surface* convert_image(SDL_Surface* loaded, Conversion conversion);
+
+// Frees a picture from load_image or convert_image, with the drawing copies
+// an Overlay picture keeps. Null is ignored.
+void free_image(SDL_Surface* picture);
 
 // Loads the seven sprite images (fatal on failure), between the lines
 // "Load Images Start" and "Load Images End" on stderr. Called once by the
