@@ -1,0 +1,44 @@
+// present.cpp -- skipping the presents a desktop display can do without
+#include "platform/present.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> last_frame;  // rows of the last presented frame, packed
+int last_w = -1, last_h = -1, last_bpp = -1;
+uint32_t last_present_ms = 0;
+
+}  // namespace
+
+bool present_wanted(SDL_Surface* surface, uint32_t now_ms)
+{
+    if (!surface || !surface->pixels)
+        return true;
+    const size_t row_bytes = static_cast<size_t>(surface->w) * surface->format->BytesPerPixel;
+    const size_t size = row_bytes * static_cast<size_t>(surface->h);
+    const bool same_shape = surface->w == last_w && surface->h == last_h &&
+                            surface->format->BytesPerPixel == last_bpp;
+
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return true;
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    bool same = same_shape;
+    for (int y = 0; same && y < surface->h; y++)
+        same = std::memcmp(last_frame.data() + y * row_bytes, pixels + y * surface->pitch, row_bytes) == 0;
+
+    const bool wanted = !same || now_ms - last_present_ms >= REPRESENT_MS;
+    if (wanted) {
+        last_frame.resize(size);
+        for (int y = 0; y < surface->h; y++)
+            std::memcpy(last_frame.data() + y * row_bytes, pixels + y * surface->pitch, row_bytes);
+        last_w = surface->w;
+        last_h = surface->h;
+        last_bpp = surface->format->BytesPerPixel;
+        last_present_ms = now_ms;
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return wanted;
+}
