@@ -5,7 +5,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD     ?= build
 TESTBUILD ?= build-test
 
-.PHONY: all deps build run test clean fuzz install assets
+.PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind
 
 all: build
 
@@ -19,15 +19,38 @@ build: deps
 # Plays from the repository root, where data/ is, in a window scaled three
 # times with square pixels. Both variables are SDL's own; a value the user
 # has already set wins.
+# Without a display it plays the recorded demo instead (make demo).
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	    echo "make run: there is no display to play on (neither DISPLAY nor WAYLAND_DISPLAY is set)."; \
-	    echo "Play from a desktop session, or under a virtual display: xvfb-run -s '-screen 0 1024x768x24' make run"; \
-	    exit 1; \
+	    echo "make run: there is no display to play on (neither DISPLAY nor WAYLAND_DISPLAY is set),"; \
+	    echo "so here is the recorded demo, played headless; to play yourself, run from a desktop"; \
+	    echo "session or under a virtual display: xvfb-run -s '-screen 0 1024x768x24' make run"; \
+	    $(PLAY_DEMO); \
+	else \
+	    SDL12COMPAT_WINDOW_SCALING=$${SDL12COMPAT_WINDOW_SCALING:-3} \
+	    SDL12COMPAT_SCALE_METHOD=$${SDL12COMPAT_SCALE_METHOD:-nearest} \
+	    ./$(BUILD)/brax; \
 	fi
-	SDL12COMPAT_WINDOW_SCALING=$${SDL12COMPAT_WINDOW_SCALING:-3} \
-	SDL12COMPAT_SCALE_METHOD=$${SDL12COMPAT_SCALE_METHOD:-nearest} \
-	./$(BUILD)/brax
+
+# The recorded demo (tools/replay/demo.txt) played headless by brax-replay
+# in $(DEMODIR), with the default high-score table: prints the digest and
+# leaves the demo's screenshots there. One shell line, so that `make run`
+# can run it inside its no-display branch.
+DEMODIR ?= $(BUILD)/demo
+PLAY_DEMO = cmake --build $(BUILD) -j $(JOBS) --target brax-replay \
+	&& rm -f $(DEMODIR)/*.png \
+	&& ./$(BUILD)/tools/brax-replay --dir $(DEMODIR) --fresh tools/replay/demo.txt \
+	&& echo "make run: the demo's screenshots are in $(DEMODIR)/:" && ls $(DEMODIR)/*.png
+
+demo: build
+	$(PLAY_DEMO)
+
+# Re-records the golden digests of tests/golden (README, "Replays"); with
+# FLY=1 the autopilot first flies the recorded game scripts again.
+golden: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target brax-replay
+	sh tests/golden/record.sh ./$(BUILD)/tools/brax-replay $(if $(FLY),--fly)
 
 # Installs for the players of this machine under $(PREFIX), staged below
 # $(DESTDIR) when packaging: the game under libexec/brax, its data under
@@ -54,6 +77,29 @@ test: deps
 	    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
+# Benchmarks of the worst-case game frame (the game's way and the
+# straightforward way, with their ratio), the present, the collision pass
+# and start-up loading: a Release build in $(BENCHBUILD), run headless from
+# the repository root. BENCH_ARGS go to Google Benchmark.
+BENCHBUILD ?= build-bench
+BENCH_ARGS ?=
+
+bench-build: deps
+	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DBRAX_TESTS=OFF
+	cmake --build $(BENCHBUILD) -j $(JOBS) --target brax-bench brax-frame-driver
+
+bench: bench-build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BENCHBUILD)/bench/brax-bench $(BENCH_ARGS)
+
+# Instructions per worst-case frame, both ways, counted by callgrind: the
+# same on every run, however busy the machine. Fails when the game's frame
+# costs more than 400,000 instructions or 0.4 of the straightforward one.
+CALLGRIND_FRAMES ?= 100
+
+callgrind: bench-build
+	@sh tools/install-deps.sh valgrind
+	sh bench/callgrind.sh ./$(BENCHBUILD)/bench/brax-frame-driver $(CALLGRIND_FRAMES) $(BENCHBUILD)/callgrind.out
+
 # The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
 # each run for FUZZ_SECONDS on a working copy of its seed corpus in
 # $(FUZZBUILD)/corpus, which keeps what it finds from one run to the next.
@@ -61,7 +107,7 @@ test: deps
 # seeds in fuzz/corpus/N; crashes land in $(FUZZBUILD)/artifacts/N.
 FUZZBUILD    ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZERS      ?= tga
+FUZZERS      ?= tga hiscore
 
 fuzz:
 	@sh tools/install-deps.sh clang libclang-rt-14-dev
@@ -74,6 +120,10 @@ fuzz:
 	    ./$(FUZZBUILD)/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 \
 	        -artifact_prefix=$(FUZZBUILD)/artifacts/$$f/ $(FUZZBUILD)/corpus/$$f; \
 	done
+
+# One fuzzer alone: the high-score file and the leaderboard.
+fuzz-hiscore:
+	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD)

@@ -1,0 +1,316 @@
+// main.cpp -- brax-replay: the whole program on the virtual clock, driven
+// by a script of timed input, ending with a digest of what it did
+//
+//   brax-replay [--dir DIR] [--fresh] SCRIPT
+//   brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose
+//               [--then TAIL] LEAD-IN
+//
+// The script's grammar is in replay_script.h and the README ("Replays").
+// The program runs exactly as the game does (run_program), headless; the
+// digest goes to stdout after everything the game prints, below the line
+// "== digest ==".
+#include "frames.h"
+#include "recorder.h"
+#include "replay.h"
+#include "replay_script.h"
+
+#include "frontend/hiscore.h"
+#include "game/world.h"
+#include "platform/script.h"
+#include "platform/start.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+static_assert(sizeof(GameState) == sizeof(int32_t) * (5 + 14 * (1 + BULLET_SLOTS + ALIEN_SLOTS + POWER_ITEM_SLOTS)),
+              "GameState is int32 fields only; its hash covers no padding");
+
+namespace {
+
+// A run without an end line stops this long after its last action.
+constexpr uint32_t DEFAULT_TAIL_MS = 60000;
+// While the autopilot records, the run gives up this long after the
+// lead-in's last action if the goal is never met.
+constexpr uint32_t RECORD_GIVE_UP_MS = 30 * 60 * 1000;
+
+struct Shot {
+    Action action;
+    int frame = 0;       // the present it took, from 1
+    uint64_t pixels = 0; // hash of the frame's pixels
+    bool taken = false;
+};
+
+struct Run {
+    std::vector<Shot> shots;  // in time order once the run starts
+    size_t next_shot = 0;
+    uint32_t end_ms = 0;
+    bool has_end = false;
+    uint64_t video = FNV_OFFSET;  // every presented frame, in order
+    bool returned = false;        // run_program came back (Quit)
+    bool recording = false;
+    bool failed = false;          // a shot could not be written
+};
+Run run;
+
+void on_present(SDL_Surface* surface)
+{
+    run.video = hash_pixels(surface, run.video);
+    const int frame = script_presents() + 1;  // counted after the hook
+    // First, so that a shot the goal's tail puts at this very moment is
+    // taken from this frame, as the replay of the recording takes it.
+    if (run.recording)
+        record_frame();
+    while (run.next_shot < run.shots.size() && script_now() >= run.shots[run.next_shot].action.at_ms) {
+        Shot& s = run.shots[run.next_shot++];
+        s.frame = frame;
+        s.pixels = hash_pixels(surface);
+        s.taken = write_png(surface, s.action.path);
+        run.failed |= !s.taken;
+    }
+}
+
+std::string printable(const char* name)
+{
+    std::string s;
+    for (int i = 0; i < 4 && name[i]; i++)
+        s += (name[i] >= 32 && name[i] < 127) ? name[i] : '?';
+    return s;
+}
+
+// Runs from exit, after the game's exit handler (registered later, so
+// run earlier): the world and the table stay readable after SDL is down.
+void print_digest()
+{
+    const uint32_t now = script_now();
+    const char* ended = run.returned ? "program quit"
+                        : (run.has_end && now > run.end_ms) ? "script end"
+                                                            : "program exit";
+    std::printf("== digest ==\n");
+    std::printf("ended: %s\n", ended);
+    std::printf("time: %u\n", now);
+    std::printf("frames: %d\n", script_presents());
+    std::printf("level: %d\nlives: %d\nscore: %d\n", static_cast<int>(game.level),
+                static_cast<int>(game.lives), static_cast<int>(game.score));
+    std::printf("state: %016llx\n", static_cast<unsigned long long>(fnv1a64(&game, sizeof game)));
+    std::printf("video: %016llx\n", static_cast<unsigned long long>(run.video));
+    for (const Shot& s : run.shots) {
+        if (s.taken)
+            std::printf("shot: %u %s frame %d pixels %016llx\n", s.action.at_ms, s.action.path.c_str(),
+                        s.frame, static_cast<unsigned long long>(s.pixels));
+        else
+            std::printf("shot: %u %s not taken\n", s.action.at_ms, s.action.path.c_str());
+    }
+    std::printf("high scores:\n");
+    for (int i = 0; i < HIGH_SCORE_ROWS; i++)
+        std::printf("%2d %-3s %d\n", i + 1, printable(high_scores[i].name).c_str(),
+                    static_cast<int>(high_scores[i].score));
+    std::printf("== end of digest ==\n");
+    std::fflush(stdout);
+
+    bool missing = std::any_of(run.shots.begin(), run.shots.end(), [](const Shot& s) { return !s.taken; });
+    if (missing)
+        std::fprintf(stderr, "brax-replay: a shot was not taken: no frame was presented after its time\n");
+    if (run.recording && !recording_done())
+        std::fprintf(stderr, "brax-replay: the autopilot did not reach its goal; nothing recorded\n");
+    if (missing || run.failed || (run.recording && !recording_done())) {
+        std::fflush(stderr);
+        _exit(3);
+    }
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: brax-replay [--dir DIR] [--fresh] SCRIPT\n"
+                 "       brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose\n"
+                 "                   [--then TAIL] LEAD-IN\n"
+                 "  --dir DIR   run in DIR (made if missing, with data linked to ./data)\n"
+                 "  --fresh     start from the default high-score table\n");
+    return 2;
+}
+
+// Makes dir (and its parents), links dir/data to the data tree of the
+// current directory unless dir has a data of its own, and enters dir.
+bool enter_run_dir(const std::string& dir)
+{
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd))
+        return false;
+    const std::string data = std::string(cwd) + "/data";
+    struct stat st;
+    if (stat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "brax-replay: no data directory in %s\n", cwd);
+        return false;
+    }
+    std::string path;
+    for (size_t i = 0; i <= dir.size(); i++) {
+        if (i == dir.size() || (dir[i] == '/' && i > 0)) {
+            path = dir.substr(0, i);
+            if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+                std::fprintf(stderr, "brax-replay: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
+                return false;
+            }
+        }
+    }
+    const std::string link = dir + "/data";
+    if (lstat(link.c_str(), &st) != 0 && symlink(data.c_str(), link.c_str()) != 0) {
+        std::fprintf(stderr, "brax-replay: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "brax-replay: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+uint32_t last_time(const std::vector<Action>& actions)
+{
+    uint32_t last = 0;
+    for (const Action& a : actions)
+        last = std::max(last, a.at_ms);
+    return last;
+}
+
+}  // namespace
+
+void schedule_action(const Action& a)
+{
+    switch (a.kind) {
+    case ActionKind::Key:
+        script_key(a.at_ms, static_cast<SDLKey>(a.code), a.down);
+        break;
+    case ActionKind::Button:
+        script_button(a.at_ms, a.code, a.down);
+        break;
+    case ActionKind::Quit:
+        script_quit(a.at_ms);
+        break;
+    case ActionKind::Shot: {
+        Shot s;
+        s.action = a;
+        // Shots are kept in time order; the hook has taken those before now.
+        auto at = std::upper_bound(run.shots.begin() + static_cast<long>(run.next_shot), run.shots.end(), a.at_ms,
+                                   [](uint32_t t, const Shot& x) { return t < x.action.at_ms; });
+        run.shots.insert(at, s);
+        break;
+    }
+    case ActionKind::End:
+        // The first end reached stops the run.
+        if (!run.has_end || a.at_ms < run.end_ms)
+            run.end_ms = a.at_ms;
+        run.has_end = true;
+        script_set_time_limit(run.end_ms, 0);
+        break;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    std::string dir, script_file, record_out, goal_word, tail_file;
+    bool fresh = false;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc)
+                return false;
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "--dir") {
+            if (!value(dir))
+                return usage();
+        } else if (arg == "--fresh") {
+            fresh = true;
+        } else if (arg == "--record-autopilot") {
+            if (!value(record_out))
+                return usage();
+        } else if (arg == "--goal") {
+            if (!value(goal_word))
+                return usage();
+        } else if (arg == "--then") {
+            if (!value(tail_file))
+                return usage();
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage();
+        } else if (script_file.empty()) {
+            script_file = arg;
+        } else {
+            return usage();
+        }
+    }
+    PilotGoal goal = PilotGoal::Clear;
+    if (script_file.empty() || (record_out.empty() != goal_word.empty()) ||
+        (!goal_word.empty() && !parse_goal(goal_word, goal)) || (!tail_file.empty() && record_out.empty()))
+        return usage();
+
+    // Every file named on the command line is read before the run moves
+    // into its directory.
+    std::vector<Action> actions, tail;
+    std::string error;
+    if (!read_script(script_file, actions, error) || (!tail_file.empty() && !read_script(tail_file, tail, error))) {
+        std::fprintf(stderr, "brax-replay: %s\n", error.c_str());
+        return 2;
+    }
+    if (!record_out.empty() && std::none_of(tail.begin(), tail.end(),
+                                            [](const Action& a) { return a.kind == ActionKind::End; })) {
+        Action end;
+        end.at_ms = last_time(tail) + DEFAULT_TAIL_MS;
+        tail.push_back(end);
+    }
+    if (!record_out.empty() && record_out[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            record_out = std::string(cwd) + "/" + record_out;
+    }
+    if (!dir.empty() && !enter_run_dir(dir))
+        return 2;
+    if (fresh && unlink(HIGH_SCORE_FILE) != 0 && errno != ENOENT) {
+        std::fprintf(stderr, "brax-replay: cannot remove %s: %s\n", HIGH_SCORE_FILE, std::strerror(errno));
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    script_reset(0);
+    for (const Action& a : actions)
+        if (record_out.empty() || a.kind != ActionKind::End)
+            schedule_action(a);
+    if (!record_out.empty()) {
+        run.recording = true;
+        std::string description = "goal " + goal_word + ", lead-in " + script_file +
+                                  (tail_file.empty() ? "" : ", tail " + tail_file);
+        start_recording(goal, actions, tail, record_out, description);
+        // Until the goal: the lead-in's end, if any, else a long give-up.
+        Action give_up;
+        give_up.kind = ActionKind::End;
+        give_up.at_ms = last_time(actions) + RECORD_GIVE_UP_MS;
+        for (const Action& a : actions)
+            if (a.kind == ActionKind::End)
+                give_up.at_ms = a.at_ms;
+        script_set_time_limit(give_up.at_ms, 0);
+        run.has_end = true;
+        run.end_ms = give_up.at_ms;
+    } else if (!run.has_end) {
+        Action end;
+        end.kind = ActionKind::End;
+        end.at_ms = last_time(actions) + DEFAULT_TAIL_MS;
+        schedule_action(end);
+    }
+    script_on_present(on_present);
+
+    // Registered before the game's exit handler, so it runs after it.
+    std::atexit(print_digest);
+    int status = run_program();
+    run.returned = true;
+    return status;
+}
