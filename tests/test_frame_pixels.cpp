@@ -110,6 +110,50 @@ TEST_F(FramePixels, TheGamesFrameShowsExactlyTheStraightforwardFramesPixels)
     }
 }
 
+// The score line is kept drawn between frames: a frame after the score or
+// the lives changed shows the new line, as the straightforward frame does.
+TEST_F(FramePixels, AChangedScoreOrLivesShowsInTheNextFrame)
+{
+    struct Line {
+        int32_t score, lives;
+    };
+    const Line lines[] = {{12340, 3}, {12350, 3}, {12350, 2}, {12350, 2}, {7, 999}, {12340, 3}};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(testing::Message() << "score " << line.score << ", lives " << line.lives);
+        GameState state = build_worst_frame();
+        state.score = line.score;
+        state.lives = line.lives;
+        const ScreenBytes game_way = render(state, true);
+        const ScreenBytes plain_way = render(state, false);
+        const Difference d = compare(game_way, plain_way);
+        EXPECT_EQ(d.pixels, 0) << "first at (" << d.first_x << ", " << d.first_y << ")";
+    }
+}
+
+// A kept line draws what draw_text draws wherever it is put: on the
+// screen, cut by its right or bottom edge, or off it.
+TEST_F(FramePixels, AKeptLineDrawsWhatDrawTextDraws)
+{
+    struct Spot {
+        int x, y;
+    };
+    const Spot spots[] = {{0, 0}, {69, 5}, {300, 100}, {100, 236}, {-4, 10}, {10, -3}, {320, 0}, {0, 240}};
+    TextLine line{};
+    for (const Spot& at : spots) {
+        for (int red : {255, 100}) {
+            SCOPED_TRACE(testing::Message() << "at (" << at.x << ", " << at.y << "), red " << red);
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255));
+            draw_text(at.x, at.y, "Score 12340", red, 100, 100);
+            const ScreenBytes expected = grab_screen();
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255));
+            draw_text_line(line, at.x, at.y, "Score 12340", red);
+            const Difference d = compare(grab_screen(), expected);
+            EXPECT_EQ(d.pixels, 0) << "first at (" << d.first_x << ", " << d.first_y << ")";
+        }
+    }
+    free_text_line(line);
+}
+
 // The comparison means something only if the frame is what it claims: the
 // update touched nothing, and everything it names is on the screen.
 TEST_F(FramePixels, TheWorstCaseFrameHasEverythingInPlayAndNothingCollides)
@@ -181,6 +225,33 @@ TEST_F(FramePixels, ThePicturesTheCollisionsReadKeepTheirLoadedPixels)
     EXPECT_TRUE(same_pixels(player_image, plain.player));
     for (int k = 0; k < 3; k++)
         EXPECT_TRUE(same_pixels(alien_images[k], plain.aliens[k])) << "alien " << k;
+}
+
+// The collision pass's craft mask, for every heading: copy_region gives the
+// bytes of SDL's own blend of the loaded frame onto zero, the first time
+// and every time after.
+TEST_F(FramePixels, TheCraftMaskHasTheBytesOfTheLoadedFrameBlendedOntoZero)
+{
+    ASSERT_EQ(plain.player->w, player_image->w);
+    for (int heading = 0; heading < player_image->w / FRAME_SIZE; heading++) {
+        SCOPED_TRACE(testing::Message() << "heading " << heading);
+        SDL_Surface* expected = SDL_CreateRGBSurface(plain.player->flags, FRAME_SIZE, FRAME_SIZE, 32,
+                                                     0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+        ASSERT_NE(expected, nullptr);
+        SDL_Rect from = {static_cast<Sint16>(FRAME_SIZE * heading), 0, FRAME_SIZE, FRAME_SIZE};
+        SDL_Rect to = {0, 0, 0, 0};
+        ASSERT_EQ(SDL_BlitSurface(plain.player, &from, expected, &to), 0);
+        SDL_Surface* blank = SDL_CreateRGBSurface(0, FRAME_SIZE, FRAME_SIZE, 32, 0x000000FF, 0x0000FF00,
+                                                  0x00FF0000, 0xFF000000);
+        EXPECT_FALSE(same_pixels(expected, blank)) << "the frame is empty: the test shows nothing";
+        SDL_FreeSurface(blank);
+        for (int time = 1; time <= 3; time++) {
+            SDL_Surface* mask = copy_region(player_image, FRAME_SIZE * heading, 0, FRAME_SIZE, FRAME_SIZE);
+            EXPECT_TRUE(same_pixels(mask, expected)) << "copy " << time;
+            SDL_FreeSurface(mask);
+        }
+        SDL_FreeSurface(expected);
+    }
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ void start_level(GameRun& run)
     reset_craft();
 }
 
+// The score line, kept drawn between frames (its texts seldom change).
+TextLine score_text{};
+TextLine lives_text{};
+
 // ---- pause --------------------------------------------------------------
 
 bool pause_wanted(const uint8_t* keys, const SDL_Event& record)
@@ -125,6 +129,8 @@ void free_game_pictures(GamePictures& p)
         free_image(*picture);
         *picture = nullptr;
     }
+    free_text_line(score_text);
+    free_text_line(lives_text);
 }
 
 // ---- the frame's steps --------------------------------------------------
@@ -151,9 +157,9 @@ void game_frame_draw(const GamePictures& pictures)
     blit_whole(pictures.hud, 0, 0);
     char text[32];
     std::snprintf(text, sizeof text, "Score %i", static_cast<int>(game.score));
-    draw_text(69, 5, text, 255, 100, 100);
+    draw_text_line(score_text, 69, 5, text, 255);
     std::snprintf(text, sizeof text, "Lives %i", static_cast<int>(game.lives));
-    draw_text(245, 5, text, 255, 100, 100);
+    draw_text_line(lives_text, 245, 5, text, 255);
 }
 
 int run_game()

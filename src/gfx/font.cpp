@@ -27,6 +27,35 @@ void free_sheet(SDL_Surface*& sheet)
     sheet = nullptr;
 }
 
+// The picture of a TextLine, width pixels wide (the glyphs that fit),
+// drawn onto the sheet's key colour in the sheet's format and keyed on it.
+// Copying the glyphs' unkeyed pixels unchanged and then blitting them as
+// the glyphs would be blitted gives the screen the very same pixels.
+SDL_Surface* text_picture(SDL_Surface* sheet, const char* text, int width)
+{
+    const SDL_PixelFormat* f = sheet->format;
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, sheet->h, f->BitsPerPixel,
+                                                f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!picture)
+        return nullptr;
+    const Uint32 key = f->colorkey;
+    if (SDL_FillRect(picture, nullptr, key) != 0) {
+        SDL_FreeSurface(picture);
+        return nullptr;
+    }
+    blit_text(picture, sheet, text, 0, 0);
+    if (SDL_SetColorKey(picture, SDL_SRCCOLORKEY | SDL_RLEACCEL, key) != 0) {
+        SDL_FreeSurface(picture);
+        return nullptr;
+    }
+    return picture;
+}
+
+SDL_Surface* sheet_for(int red)
+{
+    return red == INVERSE_RED ? inverse_font : normal_font;
+}
+
 }  // namespace
 
 SDL_Surface* read_font_sheet(const char* path)
@@ -64,7 +93,7 @@ void free_fonts()
 
 void draw_text(int x, int y, const char* text, int red, int /*green*/, int /*blue*/)
 {
-    blit_text(screen, red == INVERSE_RED ? inverse_font : normal_font, text, x, y);
+    blit_text(screen, sheet_for(red), text, x, y);
 }
 
 int text_width(const char* text)
@@ -106,4 +135,40 @@ void blit_text(SDL_Surface* destination, SDL_Surface* sheet, const char* text, i
         SDL_BlitSurface(sheet, &from, destination, &to);
         to.x = static_cast<Sint16>(to.x + gw);
     }
+}
+
+void draw_text_line(TextLine& line, int x, int y, const char* text, int red)
+{
+    SDL_Surface* sheet = sheet_for(red);
+    // Off the screen's top-left, draw_text's glyphs move along with SDL's
+    // clipping; the picture would not.
+    const bool on_screen = screen && sheet && text && x >= 0 && y >= 0 && x < screen->w && y < screen->h;
+    if (!on_screen || std::strlen(text) >= sizeof line.text || !(sheet->flags & SDL_SRCCOLORKEY) ||
+        sheet->format->Amask != 0 || glyph_width(sheet) == 0) {
+        draw_text(x, y, text, red, 0, 0);
+        return;
+    }
+    // As wide as the glyphs that fit whole left of the screen's right edge.
+    const int gw = glyph_width(sheet);
+    const int width = static_cast<int>(std::min<size_t>(std::strlen(text), (screen->w - x) / gw)) * gw;
+    if (width == 0)
+        return;
+    if (!line.picture || line.sheet != sheet || line.picture->w != width || std::strcmp(line.text, text) != 0) {
+        free_text_line(line);
+        line.picture = text_picture(sheet, text, width);
+        if (!line.picture) {
+            draw_text(x, y, text, red, 0, 0);
+            return;
+        }
+        line.sheet = sheet;
+        std::strcpy(line.text, text);
+    }
+    SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(line.picture, nullptr, screen, &to);
+}
+
+void free_text_line(TextLine& line)
+{
+    SDL_FreeSurface(line.picture);
+    line = TextLine{};
 }

@@ -31,3 +31,22 @@ int line_height();
 // Draws text from sheet onto destination at (x, y): only glyphs that fit
 // whole left of the right edge are drawn.
 void blit_text(SDL_Surface* destination, SDL_Surface* sheet, const char* text, int x, int y);
+
+// A line of text kept drawn for a spot drawn every frame with a text that
+// seldom changes (the game's score line): one blit instead of one per
+// glyph. Zero-initialise it; free_text_line frees it.
+struct TextLine {
+    SDL_Surface* picture;  // the glyphs, keyed like their sheet; null until drawn
+    SDL_Surface* sheet;    // the sheet and text it was drawn from
+    char text[64];
+};
+
+// Draws text as draw_text(x, y, text, red, ...) draws it, the same screen
+// pixels, from line's picture; redraws the picture first when the text,
+// the sheet or the screen's width has changed. A spot not on the screen,
+// a text too long for the line or a picture that cannot be made is drawn
+// by draw_text itself. Called by the game's frame for score and lives.
+void draw_text_line(TextLine& line, int x, int y, const char* text, int red);
+
+// Frees line's picture and empties it. Called when the game's pictures go.
+void free_text_line(TextLine& line);

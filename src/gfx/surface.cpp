@@ -73,10 +73,18 @@ struct Piece {
     SDL_Rect area;         // in the picture
     SDL_Surface* surface;  // those pixels, blended like the picture
 };
+// copy_region's result for one rectangle of the picture, row by row
+// without padding: the collision pass asks for the same frame of the craft
+// every frame, and SDL's blend of it onto zero always gives these bytes.
+struct Copy {
+    int x, y, w, h;
+    std::vector<uint8_t> bytes;
+};
 struct DrawingForm {
     SDL_Surface* picture;
     std::vector<Piece> pieces;
-    bool sprite;  // one of the run-long sprite images
+    bool sprite;              // one of the run-long sprite images
+    std::vector<Copy> copies; // made by copy_region so far
 };
 std::vector<DrawingForm> drawing_forms;
 
@@ -195,7 +203,7 @@ void add_drawing_form(SDL_Surface* picture, int cell_w, bool sprite)
     if (!picture || picture->format->BytesPerPixel != 4 || picture->format->Amask == 0 ||
         cell_w <= 0 || SDL_LockSurface(picture) != 0)
         return;
-    DrawingForm form{picture, {}, sprite};
+    DrawingForm form{picture, {}, sprite, {}};
     std::vector<SDL_Rect> areas;
     for (int x = 0; x < picture->w; x += cell_w) {
         const SDL_Rect cell = {static_cast<Sint16>(x), 0, static_cast<Uint16>(std::min(cell_w, picture->w - x)),
@@ -375,7 +383,33 @@ SDL_Surface* copy_region(SDL_Surface* source, int x, int y, int w, int h)
         std::fprintf(stderr, "Error: %s\n", SDL_GetError());
         return nullptr;
     }
-    blit_region(source, copy, x, y, 0, 0, w, h);
+    // A picture with a drawing form does not change: the bytes of its
+    // first copy of a rectangle serve every later one.
+    auto form = drawing_form_of(source);
+    if (form == drawing_forms.end()) {
+        blit_region(source, copy, x, y, 0, 0, w, h);
+        return copy;
+    }
+    auto kept = std::find_if(form->copies.begin(), form->copies.end(), [=](const Copy& c) {
+        return c.x == x && c.y == y && c.w == w && c.h == h;
+    });
+    const size_t row = static_cast<size_t>(w) * 4;
+    if (kept == form->copies.end()) {
+        blit_region(source, copy, x, y, 0, 0, w, h);
+        if (SDL_LockSurface(copy) != 0)
+            return copy;
+        Copy made{x, y, w, h, std::vector<uint8_t>(row * h)};
+        for (int r = 0; r < h; r++)
+            std::memcpy(made.bytes.data() + r * row, static_cast<const uint8_t*>(copy->pixels) + r * copy->pitch, row);
+        SDL_UnlockSurface(copy);
+        form->copies.push_back(std::move(made));
+        return copy;
+    }
+    if (SDL_LockSurface(copy) == 0) {
+        for (int r = 0; r < h; r++)
+            std::memcpy(static_cast<uint8_t*>(copy->pixels) + r * copy->pitch, kept->bytes.data() + r * row, row);
+        SDL_UnlockSurface(copy);
+    }
     return copy;
 }
 

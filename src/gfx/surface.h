@@ -71,7 +71,8 @@ void blit_whole(SDL_Surface* image, int x, int y);
 // A new 32-bit surface (bytes R, G, B, A) holding the w x h rectangle at
 // (x, y) of source, blended onto zero. The collision pass's craft mask.
 // Null, after "Error: %s\n" on stderr, when it cannot be made. The caller
-// frees it.
+// frees it. A sprite's rectangle is blended once; later copies of it get
+// the same bytes.
 SDL_Surface* copy_region(SDL_Surface* source, int x, int y, int w, int h);
 
 // Fills the whole screen with the pixel value colour (callers pass 0).
