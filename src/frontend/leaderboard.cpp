@@ -15,8 +15,7 @@ constexpr int FIRST_ROW_Y = 25;
 // goes onto the target rather than always onto the screen.
 void draw_white(SDL_Surface* target, int x, int y, const char* text)
 {
-    if (normal_font)
-        blit_text(target, normal_font, text, x, y);
+    blit_text(target, normal_font, text, x, y);
 }
 
 void draw_centred(SDL_Surface* target, int y, const char* text)

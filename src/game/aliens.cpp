@@ -11,20 +11,15 @@ namespace {
 constexpr int KINDS = 3;
 constexpr int SPAWNS_PER_KIND = 3;  // kinds by slot: 0 0 1 1 1 2 2 2 0 0
 
-SDL_Surface* image_of(int32_t kind)
-{
-    return kind >= 0 && kind < KINDS ? alien_images[kind] : nullptr;
-}
-
 int width_of(int32_t kind)
 {
-    SDL_Surface* image = image_of(kind);
+    SDL_Surface* image = alien_image(kind);
     return image ? image->w : 0;
 }
 
 int height_of(int32_t kind)
 {
-    SDL_Surface* image = image_of(kind);
+    SDL_Surface* image = alien_image(kind);
     return image ? image->h : 0;
 }
 
@@ -69,10 +64,7 @@ void gunner_shot(Entity& alien, int index)
     const int fire_heading = aim_table[sign_index(craft.x - alien.x)][sign_index(craft.y - alien.y)];
     Step step = direction_step(fire_heading);
     play_sound(SOUND_BLOWBACK, CHANNEL_ALIEN_SHOT);
-    const int bw = bullet_image ? bullet_image->w : 0;
-    const int bh = bullet_image ? bullet_image->h : 0;
-    fire_bullet(alien.x + (FRAME_SIZE - bw) / 2, alien.y + (FRAME_SIZE - bh) / 2, fire_heading,
-                2 * step.dx, 2 * step.dy, index);
+    fire_centred(alien.x, alien.y, fire_heading, 2 * step.dx, 2 * step.dy, index);
 }
 
 // Steering by kind. The random draws are made in this order, slot by slot,
@@ -124,6 +116,11 @@ void wrap(Entity& alien)
 
 }  // namespace
 
+SDL_Surface* alien_image(int32_t kind)
+{
+    return kind >= 0 && kind < KINDS ? alien_images[kind] : nullptr;
+}
+
 int wave_size(int level)
 {
     // The table holds ten aliens: from level 10 on every wave fills it.
@@ -171,7 +168,7 @@ void spawn_wave()
         }
         new_random_heading(alien);  // 1..15: never straight up
         alien.kind = kind;
-        alien.next_time = static_cast<int32_t>(get_ticks() + ALIEN_WAKE_MS);
+        alien.next_time = timer_in(ALIEN_WAKE_MS);
     }
 }
 
@@ -181,7 +178,7 @@ void update_aliens()
         Entity& alien = game.aliens[i];
         if (alien.active != 1)
             continue;
-        if (!deadline_due(get_ticks(), static_cast<uint32_t>(alien.next_time)))
+        if (!timer_due(alien.next_time))
             continue;
         // An exploding alien no longer steers but drifts on with its step.
         if (alien.exploding != 1)
@@ -194,7 +191,7 @@ void update_aliens()
             if (alien.frame > alien.explode_frames)
                 alien.active = 0;
         }
-        alien.next_time = static_cast<int32_t>(get_ticks() + ALIEN_THINK_MS);
+        alien.next_time = timer_in(ALIEN_THINK_MS);
     }
 }
 
@@ -204,7 +201,7 @@ void draw_aliens()
         if (alien.active != 1)
             continue;
         if (alien.exploding == 0)
-            blit_whole(image_of(alien.kind), alien.x, alien.y);
+            blit_whole(alien_image(alien.kind), alien.x, alien.y);
         else
             blit_region(explode_image, screen, FRAME_SIZE * alien.frame, 0, alien.x, alien.y,
                         FRAME_SIZE, FRAME_SIZE);

@@ -1,5 +1,6 @@
 // aliens.h -- the alien waves: spawning, thinking, drawing, being hit
 #pragma once
+#include <SDL/SDL.h>
 #include <cstdint>
 
 enum AlienKind : int32_t {
@@ -12,6 +13,10 @@ constexpr int ALIEN_TOP = 20;                 // no alien stands higher
 constexpr uint32_t ALIEN_WAKE_MS = 2000;      // spawn to first think
 constexpr uint32_t ALIEN_THINK_MS = 20;       // end of one think to the next
 constexpr int ALIEN_EXPLOSION_FRAMES = 5;     // frames 0 to 5 are shown
+
+// The picture of an alien kind; null for a kind outside 0..2 or before
+// the sprites are loaded. Drawn by draw_aliens, tested by the collisions.
+SDL_Surface* alien_image(int32_t kind);
 
 // Number of aliens in the wave of a level: level + 1, at most the table.
 int wave_size(int level);

@@ -26,6 +26,13 @@ void fire_bullet(int x, int y, int /*heading*/, int dx, int dy, int owner)
     // All six fly: the shot is dropped; the shooter has already made its sound.
 }
 
+void fire_centred(int x, int y, int heading, int dx, int dy, int owner)
+{
+    const int bw = bullet_image ? bullet_image->w : 0;
+    const int bh = bullet_image ? bullet_image->h : 0;
+    fire_bullet(x + (FRAME_SIZE - bw) / 2, y + (FRAME_SIZE - bh) / 2, heading, dx, dy, owner);
+}
+
 void move_bullets()
 {
     for (Entity& b : game.bullets) {

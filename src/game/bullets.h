@@ -11,6 +11,10 @@ constexpr int FIELD_HEIGHT = 240;  // x 0..319, y 0..239
 // a word when all six fly. heading is accepted and not stored.
 void fire_bullet(int x, int y, int heading, int dx, int dy, int owner);
 
+// Fires a shot centred on the 24 x 24 box whose top-left corner is (x, y):
+// the craft's and a gunner's shots start from their middle.
+void fire_centred(int x, int y, int heading, int dx, int dy, int owner);
+
 // Moves every live bullet (life 0 or more) one step and spends those whose
 // corner left the field. Once per frame while the craft is not exploding.
 void move_bullets();

@@ -17,17 +17,10 @@ struct Sprite {
 };
 
 // Pixel-exact: both pictures opaque on one screen pixel. A missing picture
-// touches nothing.
+// (no craft mask this frame, say) touches nothing.
 bool touch(const Sprite& a, const Sprite& b)
 {
-    if (!a.image || !b.image)
-        return false;
     return sprites_overlap(a.x, a.y, b.x, b.y, a.image, b.image) != 0;
-}
-
-SDL_Surface* alien_image(int32_t kind)
-{
-    return kind >= 0 && kind < static_cast<int32_t>(alien_images.size()) ? alien_images[kind] : nullptr;
 }
 
 int alien_score(int32_t kind) { return 10 * kind + 10; }
@@ -46,8 +39,7 @@ void pick_up_item(const Sprite& craft)
 
 // The shots. An alien's shot on the craft ends the pass over the bullets at
 // once; a shot of the craft hits the lowest-numbered alien it touches, alive
-// or exploding. Without a craft mask (craft == null image) the alien shots
-// are not tested this frame.
+// or exploding.
 void shots(const Sprite& craft)
 {
     for (Entity& bullet : game.bullets) {
@@ -55,7 +47,7 @@ void shots(const Sprite& craft)
             continue;
         const Sprite shot{bullet.x, bullet.y, bullet_image};
         if (bullet.owner != PLAYER_OWNER) {
-            if (craft.image && touch(shot, craft)) {
+            if (touch(shot, craft)) {
                 bullet.life = BULLET_SPENT;
                 destroy_craft();
                 return;
@@ -92,14 +84,12 @@ void check_collisions()
 {
     const Entity& player = game.player;
     // The craft's shape is the frame drawn for its heading, copied for this
-    // frame only. When it cannot be made (copy_region has said why), every
-    // test against the craft is skipped this frame.
+    // frame only. When it cannot be made (copy_region has said why), it is
+    // null and nothing touches the craft this frame.
     SDL_Surface* mask = copy_region(player_image, FRAME_SIZE * player.heading, 0, FRAME_SIZE, FRAME_SIZE);
     const Sprite craft{player.x, player.y, mask};
-    if (mask)
-        pick_up_item(craft);
+    pick_up_item(craft);
     shots(craft);
-    if (mask)
-        ramming(craft);
+    ramming(craft);
     SDL_FreeSurface(mask);
 }

@@ -46,15 +46,12 @@ int32_t clamped(int32_t v)
 // bullet slots fly and the shot is dropped.
 void fire(Entity& craft)
 {
-    if (!deadline_due(get_ticks(), static_cast<uint32_t>(craft.next_time)))
+    if (!timer_due(craft.next_time))
         return;
     Step step = direction_step(craft.heading);
     play_sound(SOUND_BLOWBACK, CHANNEL_CRAFT_SHOT);
-    const int bw = bullet_image ? bullet_image->w : 0;
-    const int bh = bullet_image ? bullet_image->h : 0;
-    fire_bullet(craft.x + (FRAME_SIZE - bw) / 2, craft.y + (FRAME_SIZE - bh) / 2,
-                craft.heading, 3 * step.dx, 3 * step.dy, PLAYER_OWNER);
-    craft.next_time = static_cast<int32_t>(get_ticks() + FIRE_INTERVAL_MS);
+    fire_centred(craft.x, craft.y, craft.heading, 3 * step.dx, 3 * step.dy, PLAYER_OWNER);
+    craft.next_time = timer_in(FIRE_INTERVAL_MS);
 }
 
 }  // namespace
@@ -128,11 +125,11 @@ void draw_craft(int x, int y, int heading)
         blit_region(player_image, screen, FRAME_SIZE * heading, 0, x, y, FRAME_SIZE, FRAME_SIZE);
     // The explosion advances only here, after the frame it replaces has been
     // shown: at most one explosion frame per game frame.
-    if (craft.explode_frames > 0 && deadline_due(get_ticks(), static_cast<uint32_t>(craft.next_time))) {
+    if (craft.explode_frames > 0 && timer_due(craft.next_time)) {
         craft.frame += 1;
         if (craft.frame >= craft.explode_frames)
             reset_craft();
-        craft.next_time = static_cast<int32_t>(get_ticks() + CRAFT_FRAME_MS);
+        craft.next_time = timer_in(CRAFT_FRAME_MS);
     }
 }
 
@@ -145,7 +142,7 @@ void destroy_craft()
     play_sound(SOUND_EXPLOSION, CHANNEL_CRAFT_EXPLOSION);
     game.lives -= 1;
     craft.frame = 0;
-    craft.next_time = static_cast<int32_t>(get_ticks() + CRAFT_FIRST_FRAME_MS);
+    craft.next_time = timer_in(CRAFT_FIRST_FRAME_MS);
     craft.exploding = 1;
     craft.explode_frames = CRAFT_EXPLOSION_FRAMES;
 }

@@ -25,6 +25,10 @@ constexpr int FADE_SECONDS = 2;
 constexpr int FADE_IN = 0;
 constexpr uint32_t PICTURE_HOLD_MS = 1000;  // after each level or game-over fade
 
+// The score line, kept drawn between frames (its texts seldom change).
+TextLine score_text{};
+TextLine lives_text{};
+
 // What one call of run_game keeps between frames.
 struct GameRun {
     GamePictures pictures;
@@ -45,10 +49,6 @@ void start_level(GameRun& run)
     seed_random(LEVEL_SEED);
     reset_craft();
 }
-
-// The score line, kept drawn between frames (its texts seldom change).
-TextLine score_text{};
-TextLine lives_text{};
 
 // ---- pause --------------------------------------------------------------
 

@@ -89,3 +89,9 @@ constexpr std::array<Step, 16> direction_table = {{
 // The step of a heading; any value outside 0..15 gives (0, 0). Used by the
 // craft, the aliens and every shot.
 Step direction_step(int32_t heading);
+
+// An entity's next_time as a deadline on the tick count: due from that
+// tick on (signed difference, so the counter's wrap is harmless), and set
+// ms milliseconds from now. Used by the craft and the aliens.
+bool timer_due(int32_t next_time);
+int32_t timer_in(uint32_t ms);

@@ -143,14 +143,15 @@ void draw_text_line(TextLine& line, int x, int y, const char* text, int red)
     // Off the screen's top-left, draw_text's glyphs move along with SDL's
     // clipping; the picture would not.
     const bool on_screen = screen && sheet && text && x >= 0 && y >= 0 && x < screen->w && y < screen->h;
-    if (!on_screen || std::strlen(text) >= sizeof line.text || !(sheet->flags & SDL_SRCCOLORKEY) ||
-        sheet->format->Amask != 0 || glyph_width(sheet) == 0) {
+    const size_t length = on_screen ? std::strlen(text) : 0;
+    const int gw = on_screen ? glyph_width(sheet) : 0;
+    if (!on_screen || length >= sizeof line.text || !(sheet->flags & SDL_SRCCOLORKEY) ||
+        sheet->format->Amask != 0 || gw == 0) {
         draw_text(x, y, text, red, 0, 0);
         return;
     }
     // As wide as the glyphs that fit whole left of the screen's right edge.
-    const int gw = glyph_width(sheet);
-    const int width = static_cast<int>(std::min<size_t>(std::strlen(text), (screen->w - x) / gw)) * gw;
+    const int width = static_cast<int>(std::min<size_t>(length, (screen->w - x) / gw)) * gw;
     if (width == 0)
         return;
     if (!line.picture || line.sheet != sheet || line.picture->w != width || std::strcmp(line.text, text) != 0) {

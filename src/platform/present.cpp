@@ -24,14 +24,21 @@ bool present_wanted(SDL_Surface* surface, uint32_t now_ms)
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return true;
     const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
-    bool same = same_shape;
-    for (int y = 0; same && y < surface->h; y++)
-        same = std::memcmp(last_frame.data() + y * row_bytes, pixels + y * surface->pitch, row_bytes) == 0;
+    // The first row that differs from the last frame shown (all of them
+    // when the shape changed); the rows above it are already kept.
+    int changed = 0;
+    if (same_shape) {
+        while (changed < surface->h &&
+               std::memcmp(last_frame.data() + changed * row_bytes, pixels + changed * surface->pitch,
+                           row_bytes) == 0)
+            changed++;
+    }
+    const bool same = same_shape && changed == surface->h;
 
     const bool wanted = !same || now_ms - last_present_ms >= REPRESENT_MS;
     if (wanted) {
         last_frame.resize(size);
-        for (int y = 0; y < surface->h; y++)
+        for (int y = changed; y < surface->h; y++)
             std::memcpy(last_frame.data() + y * row_bytes, pixels + y * surface->pitch, row_bytes);
         last_w = surface->w;
         last_h = surface->h;
