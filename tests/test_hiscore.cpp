@@ -1,10 +1,14 @@
 // test_hiscore.cpp -- the high-score table, its file and the safe save
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "frontend/hiscore.h"
 #include "support/headless.h"
@@ -44,6 +48,45 @@ HighScoreTable sample_table(int32_t base)
 }
 
 bool exists(const char* path) { return access(path, F_OK) == 0; }
+
+mode_t file_mode(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::vector<SaveStep> logged_steps()
+{
+    return std::vector<SaveStep>(save_log.steps.begin(), save_log.steps.begin() + save_log.count);
+}
+
+// The unprivileged user that root's test runs become.
+constexpr uid_t NOBODY = 65534;
+
+// In this (child) process: runs body as a player who is not root, dropping
+// root's rights to the user nobody first. Returns body's report, or one
+// starting with "skip" when the rights cannot be dropped.
+std::string as_a_player_here(const std::function<std::string()>& body)
+{
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+         setresuid(NOBODY, NOBODY, NOBODY) != 0))
+        return std::string("skip: cannot drop to an unprivileged user: ") + std::strerror(errno);
+    return body();
+}
+
+// Runs body in a child process as a player who is not root; its report.
+std::string as_a_player(const std::function<std::string()>& body)
+{
+    ChildResult child = run_in_child([&body] {
+        std::fputs(as_a_player_here(body).c_str(), stdout);
+        // No leak check at exit: it cannot watch a process that gave up
+        // root's rights.
+        std::fflush(stdout);
+        _exit(0);
+    });
+    return child.out;
+}
 
 }  // namespace
 
@@ -161,9 +204,18 @@ TEST(HighScoreSave, WritesExactlyTheTableAndNoTemporaryFile)
     EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
 }
 
-TEST(HighScoreSave, AFailureAtAnyStepLeavesThePreviousFileWhole)
+TEST(HighScoreSave, PutsTheNewTableOnTheDiskBeforeItReplacesTheOld)
 {
-    for (SaveStep step : {SaveStep::Open, SaveStep::Write, SaveStep::Sync, SaveStep::Rename}) {
+    ScratchDir dir;
+    ASSERT_TRUE(write_high_scores(sample_table(900)));
+    const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::Write, SaveStep::Sync,
+                                         SaveStep::Rename, SaveStep::SyncFolder};
+    EXPECT_EQ(logged_steps(), order) << "write, sync, rename, then sync the folder";
+}
+
+TEST(HighScoreSave, AFailureAtAnyStepOfTheReplaceLeavesThePreviousFileWhole)
+{
+    for (SaveStep step : {SaveStep::Write, SaveStep::Sync, SaveStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         ScratchDir dir;
         ASSERT_TRUE(write_high_scores(sample_table(900)));
@@ -182,6 +234,21 @@ TEST(HighScoreSave, AFailureAtAnyStepLeavesThePreviousFileWhole)
     }
 }
 
+TEST(HighScoreSave, AFolderThatRefusesTheTemporaryFileGetsTheTableWrittenInPlace)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(900)) + "and a longer tail"));
+    save_fault = SaveStep::Open;
+    bool saved = write_high_scores(sample_table(5));
+    save_fault = SaveStep::None;
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(5)));
+    EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
+    const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::InPlace, SaveStep::Write,
+                                         SaveStep::Sync};
+    EXPECT_EQ(logged_steps(), order) << "written, then synced";
+}
+
 TEST(HighScoreSave, AFailedFirstSaveCreatesNoTable)
 {
     for (SaveStep step : {SaveStep::Open, SaveStep::Write, SaveStep::Sync, SaveStep::Rename}) {
@@ -193,6 +260,146 @@ TEST(HighScoreSave, AFailedFirstSaveCreatesNoTable)
         EXPECT_FALSE(exists(HIGH_SCORE_FILE));
         EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
     }
+}
+
+TEST(HighScoreSave, ALinkToTheTableStaysALinkAndItsTargetGetsTheTable)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, points to
+        std::string table;                                       // the file saved into
+    };
+    const Case cases[] = {
+        {"relative link", {{"brax-hiscore.dat", "store/scores.dat"}}, "store/scores.dat"},
+        {"chain of links",
+         {{"brax-hiscore.dat", "store/link"}, {"store/link", "../store/scores.dat"}},
+         "store/scores.dat"},
+        {"absolute link", {{"brax-hiscore.dat", "@/store/scores.dat"}}, "store/scores.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        ASSERT_EQ(mkdir("store", 0755), 0);
+        for (const auto& [name, to] : c.links) {
+            std::string target = to[0] == '@' ? dir.path() + to.substr(1) : to;
+            ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
+        }
+        // A dangling link at first start: the defaults go where it points.
+        load_high_scores();
+        EXPECT_EQ(read_file(c.table), DEFAULT_FILE);
+
+        ASSERT_TRUE(write_high_scores(sample_table(321)));
+        EXPECT_EQ(read_file(c.table), table_bytes(sample_table(321)));
+        for (const auto& link : c.links) {
+            struct stat st;
+            ASSERT_EQ(lstat(link.first.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.first << " is still a link";
+        }
+        EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
+        EXPECT_FALSE(exists((c.table + ".tmp").c_str())) << "no temporary file beside the target";
+    }
+}
+
+TEST(HighScoreSave, TheTableKeepsItsPermissionBits)
+{
+    for (mode_t mode : {0600, 0640, 0664, 0666}) {
+        SCOPED_TRACE(mode);
+        ScratchDir dir;
+        ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1))));
+        ASSERT_EQ(chmod(HIGH_SCORE_FILE, mode), 0);
+        ASSERT_TRUE(write_high_scores(sample_table(2)));
+        EXPECT_EQ(file_mode(HIGH_SCORE_FILE), mode);
+        EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(2)));
+    }
+}
+
+TEST(HighScoreSave, RootKeepsTheTablesOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    ScratchDir dir;
+    ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1))));
+    ASSERT_EQ(chown(HIGH_SCORE_FILE, NOBODY, NOBODY), 0);
+    ASSERT_TRUE(write_high_scores(sample_table(2)));
+    struct stat st;
+    ASSERT_EQ(stat(HIGH_SCORE_FILE, &st), 0);
+    EXPECT_EQ(st.st_uid, NOBODY);
+    EXPECT_EQ(st.st_gid, NOBODY);
+}
+
+// The cases below need a player who is not root: root may write anywhere.
+// Under root (as in CI) each runs in a child that drops to the unprivileged
+// user nobody; a test run by a player runs them as that player.
+
+TEST(HighScoreShared, ARefusedFolderWithAWritableTableStillSavesTheNewScore)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1))));
+    ASSERT_EQ(chmod(HIGH_SCORE_FILE, 0666), 0);
+    ASSERT_EQ(chmod(".", 0555), 0);
+    std::string report = as_a_player([] {
+        return std::string(write_high_scores(sample_table(2)) ? "saved" : "lost");
+    });
+    chmod(".", 0755);
+    if (report.rfind("skip", 0) == 0)
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "saved");
+    EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(2)));
+    EXPECT_EQ(file_mode(HIGH_SCORE_FILE), 0666u);
+    EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
+}
+
+TEST(HighScoreShared, ATableThePlayerMayNotGiveAwayIsWrittenInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a table that belongs to another user, which only root can make";
+    ScratchDir dir;
+    ASSERT_EQ(chmod(".", 0777), 0);
+    ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1))));
+    ASSERT_EQ(chmod(HIGH_SCORE_FILE, 0666), 0);
+    std::string report = as_a_player([] {
+        return std::string(write_high_scores(sample_table(2)) ? "saved" : "lost");
+    });
+    if (report.rfind("skip", 0) == 0)
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "saved");
+    struct stat st;
+    ASSERT_EQ(stat(HIGH_SCORE_FILE, &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "still root's, so every player can go on saving";
+    EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(2)));
+    EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
+}
+
+TEST(HighScoreShared, AnUnreadableTableIsReportedAndLeftAlone)
+{
+    ScratchDir dir;
+    ASSERT_EQ(chmod(".", 0777), 0);
+    const std::string kept = table_bytes(sample_table(4000));
+    ASSERT_TRUE(write_file(HIGH_SCORE_FILE, kept));
+    // Root's and unreadable for others; for a player running the test, the
+    // player's own and unreadable even for its owner.
+    ASSERT_EQ(chmod(HIGH_SCORE_FILE, geteuid() == 0 ? 0600 : 0200), 0);
+    ChildResult child = run_in_child([] {
+        std::string report = as_a_player_here([] {
+            load_high_scores();
+            std::fflush(stdout);
+            bool defaults = table_bytes(high_scores) == DEFAULT_FILE;
+            bool saved = write_high_scores(sample_table(9));
+            return std::string(defaults ? "defaults" : "other") + (saved ? " saved" : " not saved");
+        });
+        std::fprintf(stdout, "%s", report.c_str());
+        std::fflush(stdout);
+        _exit(0);
+    });
+    if (child.out.find("skip") != std::string::npos)
+        GTEST_SKIP() << child.out;
+    EXPECT_EQ(child.out, "Start: load_high_scores\nFinish: load_high_scores\ndefaults not saved");
+    EXPECT_EQ(child.err.rfind("Cannot read the high score table brax-hiscore.dat (Permission denied)", 0), 0u)
+        << child.err;
+    EXPECT_EQ(child.err.back(), '\n');
+    chmod(HIGH_SCORE_FILE, 0600);
+    EXPECT_EQ(read_file(HIGH_SCORE_FILE), kept) << "the file is left as it was";
+    EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
 }
 
 TEST(HighScoreSave, WritingTheDefaultsLeavesMemoryAlone)

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-// One row, 8 bytes in memory and in the file: up to three characters and
-// a zero byte, then the score as a little-endian signed 32-bit integer.
+// One row, 8 bytes: up to three characters and a zero byte, then the
+// score. In the file the score is a little-endian signed 32-bit integer
+// on every machine; in memory it is a plain int32_t.
 struct HighScoreEntry {
     char name[4];
     int32_t score;
@@ -17,25 +18,50 @@ using HighScoreTable = std::array<HighScoreEntry, HIGH_SCORE_ROWS>;
 // The table, row 0 the best. All zero until loaded.
 extern HighScoreTable high_scores;
 
-// The file, in the working directory.
+// The file, in the working directory: the ten rows in table order.
 constexpr const char* HIGH_SCORE_FILE = "brax-hiscore.dat";
+constexpr int HIGH_SCORE_FILE_SIZE = 8 * HIGH_SCORE_ROWS;
 
-// Reads the ten rows from the file; true only when all ten were read.
+// Reads the ten rows from the file; true only when all ten were read. The
+// whole rows before a short end have replaced the first rows of table.
 bool read_high_scores(HighScoreTable& table);
 
-// Saves the ten rows so that a crash at any moment leaves the old file or
-// the new one whole; true when the new one is in place.
+// Saves the ten rows; true when the new table is on the disk. Called after
+// every initials entry and by write_default_high_scores.
+//
+// The table is written to "<file>.tmp" beside it, synced, renamed over the
+// file and the folder synced, so a crash at any moment leaves the old table
+// or the new one whole. The file keeps its permission bits and, where the
+// process may give it, its owner. A symbolic link stays a link: the save
+// replaces the file it points to. When the folder refuses the temporary
+// file (a shared games folder) but the table itself is writable, or when
+// a replace could not keep the table's owner, the table is overwritten in
+// place and synced instead. A failed save leaves no temporary file.
 bool write_high_scores(const HighScoreTable& table);
 
-// The steps of a save, for tests that make one of them fail: when
-// save_fault names a step, that step fails as a full disk or an I/O error
-// would, and the save cleans up as it does after a real failure. Always
-// SaveStep::None in the game.
-enum class SaveStep { None, Open, Write, Sync, Rename };
+// The steps of a save, in the order they run: Open (the temporary file),
+// Write, Sync, Rename, SyncFolder; or, in place, InPlace (opening the
+// table itself), Write, Sync.
+enum class SaveStep { None, Open, Write, Sync, Rename, SyncFolder, InPlace };
+
+// For tests: when save_fault names a step, that step fails as a refused
+// folder, a full disk or an I/O error would, and the save goes on as it
+// does after a real failure. Always SaveStep::None in the game.
 extern SaveStep save_fault;
+
+// For tests: the steps the last save reached, in order.
+struct SaveLog {
+    std::array<SaveStep, 8> steps;
+    int count;
+};
+extern SaveLog save_log;
 
 // Writes the built-in default table to the file (memory is untouched).
 bool write_default_high_scores();
 
-// Start-up: reads the table, or writes the defaults and reads them back.
+// Start-up, called once by the title sequence: reads the table, or writes
+// the defaults and reads them back. A table that exists but cannot be
+// opened (its permissions) is reported on stderr and left alone for the
+// whole run: the game plays with the default rows in memory and saves
+// nothing over it.
 void load_high_scores();

@@ -9,20 +9,52 @@
 #include "platform/sys.h"
 
 #include <SDL/SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
+namespace {
+
+// The signals that end a program by a fault or a request to dump core.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGQUIT, SIGPIPE};
+
+// Ends the program through exit, and so through the exit handler, with the
+// negated signal number as its status (245 for a segmentation fault). The
+// fatal signals go back to their default action first, and SA_NODEFER
+// leaves them unblocked, so a second one while the exit runs ends the
+// process at once instead of coming back here.
+void exit_on_fatal_signal(int sig)
+{
+    for (int s : FATAL_SIGNALS)
+        std::signal(s, SIG_DFL);
+    std::exit(-sig);
+}
+
+}  // namespace
+
+void catch_fatal_signals()
+{
+    struct sigaction action {};
+    action.sa_handler = exit_on_fatal_signal;
+    action.sa_flags = SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int s : FATAL_SIGNALS)
+        sigaction(s, &action, nullptr);
+}
+
 int run_program()
 {
     // Video, audio and the button pad; no timer (ticks and delays work
-    // without it). SDL's fatal-signal handling stays on, so a crash still
-    // ends through exit and the exit handler.
+    // without it).
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         std::exit(1);
     }
     std::atexit(exit_handler);
+    // SDL 1.2 turned a crash into an exit; the SDL 1.2 of today's systems
+    // (sdl12-compat over SDL 2) does not, so the game does it itself.
+    catch_fatal_signals();
 
     // The handheld's button pad; absent on a desktop, where the keyboard
     // works alone. The handle stays open for the whole run.
