@@ -49,10 +49,11 @@ void script_on_present(void (*hook)(SDL_Surface* surface));
 void script_refuse_video_mode(bool refuse);
 
 // Ends any loop that waits on the clock: once the clock passes limit_ms,
-// the next sys_delay or present calls std::exit(status). While a limit is
-// set, a loop that reads the clock a million times without it moving (one
-// that never waits, presents or delays) is ended the same way. A non-zero
-// status is explained by a line on stderr naming the limit; status 0 (a
-// planned end, as the replay tool uses it) ends quietly. 0 as limit_ms
-// turns both off. Guards tests against a screen that never returns.
+// the next sys_delay or present calls std::exit(status); a non-zero status
+// is explained by a line on stderr naming the limit, status 0 (a planned
+// end, as the replay tool uses it) ends quietly. While a limit is set, a
+// loop that reads the clock a million times without it moving (one that
+// never waits, presents or delays) is ended the same way, with status 97
+// when status is 0. 0 as limit_ms turns both off. Guards tests against a
+// screen or game that never returns.
 void script_set_time_limit(uint32_t limit_ms, int status = 97);

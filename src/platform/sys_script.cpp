@@ -26,6 +26,7 @@ int time_limit_status = 97;
 // Clock readings since the clock last moved: a loop that keeps reading a
 // clock that never moves waits on nothing and would spin forever.
 constexpr uint32_t STALL_READINGS = 1000000;
+constexpr int STALL_STATUS = 97;
 uint32_t readings_at = 0;
 uint32_t readings = 0;
 int presents = 0;
@@ -52,22 +53,24 @@ void pump()
     }
 }
 
-// A failing status says why on stderr; status 0 is a planned end (the
-// replay tool's last moment) and ends quietly.
-[[noreturn]] void end_run(const char* why)
+// Ends the run with status, saying why on stderr unless status is 0 (a
+// planned end: the replay tool's last moment).
+[[noreturn]] void end_run(const char* why, int status)
 {
-    if (time_limit_status != 0)
+    if (status != 0)
         std::fprintf(stderr, "\nscripted clock: %s (time limit %u ms); exiting with status %d\n", why,
-                     time_limit_ms, time_limit_status);
-    std::exit(time_limit_status);
+                     time_limit_ms, status);
+    std::exit(status);
 }
 
 void check_time_limit()
 {
     if (time_limit_ms != 0 && static_cast<int32_t>(now_ms - time_limit_ms) > 0)
-        end_run("the clock passed its time limit: a screen or game that did not return");
+        end_run("the clock passed its time limit: a screen or game that did not return", time_limit_status);
 }
 
+// A stall is never planned: it fails even where the limit itself ends
+// the run with 0.
 void check_stall()
 {
     if (readings_at != now_ms) {
@@ -75,7 +78,8 @@ void check_stall()
         readings = 0;
     }
     if (time_limit_ms != 0 && ++readings > STALL_READINGS)
-        end_run("the clock was read a million times without moving: a loop that never waits");
+        end_run("the clock was read a million times without moving: a loop that never waits",
+                time_limit_status != 0 ? time_limit_status : STALL_STATUS);
 }
 
 }  // namespace
