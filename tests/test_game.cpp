@@ -417,46 +417,44 @@ TEST_F(GameLoop, ThePauseMenuOpensDuringTheExplosionWhichGoesOnAfterResume)
     EXPECT_EQ(y, 120);
 }
 
-// Right held: every game frame's input step turns the craft. Start opens
-// the pause menu at `start` + 200 and B resumes at + 400; with
-// `release`, B is let go at once, a newer event for the game's record.
-// A second Resume (B pressed and let go) comes at + 1000.
+// Start opens the pause menu at `start` + 200 and B resumes at + 400; with
+// `release`, B is let go at once, a newer event for the game's record. A
+// second Resume (B pressed and let go) comes at + 1000.
 struct Reopen {
     bool release;
-    int game_frames;  // between the first Resume and + 1000
+    int min_frames, max_frames;  // game frames between the first Resume and + 1000
 };
 
 Reopen reopen_case;
+uint32_t reopen_start = 0;
 
 void report_reopen(SDL_Surface*)
 {
-    const uint32_t start = seen.front().at;
-    if (seen.back().at < start + 1300)
+    if (seen.back().at < reopen_start + 1300)
         return;
-    std::printf("frames=%d after=%d\n", game_frames_between(start + 400, start + 1000),
-                game_frames_between(start + 1000, start + 1300));
+    std::printf("frames=%d after=%d\n", game_frames_between(reopen_start + 400, reopen_start + 1000),
+                game_frames_between(reopen_start + 1000, reopen_start + 1300));
     std::exit(0);
 }
 
 TEST_F(GameLoop, AfterResumeTheRecordStillHoldsStartAndReopensThePauseMenu)
 {
     const Reopen cases[] = {
-        {true, 25},   // a newer event: play goes on, one frame per 20 ms
-        {false, 1},   // only the rest of the pausing frame, then the menu again
+        {true, 25, 30},  // a newer event: play goes on, one frame per 20 ms
+        {false, 1, 1},   // only the rest of the pausing frame, then the menu again
     };
     for (const Reopen& c : cases) {
         SCOPED_TRACE(c.release ? "B let go" : "no event after Resume");
         reopen_case = c;
         ChildResult r = play_in_child([] {
             watch_menu = true;
-            const uint32_t start = script_now();
-            script_hold_key(SDLK_RIGHT, true);
-            script_button(start + 200, BUTTON_START, true);
-            script_button(start + 400, BUTTON_B, true);
+            reopen_start = script_now();
+            script_button(reopen_start + 200, BUTTON_START, true);
+            script_button(reopen_start + 400, BUTTON_B, true);
             if (reopen_case.release)
-                script_button(start + 410, BUTTON_B, false);
-            script_button(start + 1000, BUTTON_B, true);
-            script_button(start + 1010, BUTTON_B, false);
+                script_button(reopen_start + 410, BUTTON_B, false);
+            script_button(reopen_start + 1000, BUTTON_B, true);
+            script_button(reopen_start + 1010, BUTTON_B, false);
             on_present = report_reopen;
             run_game();
             std::printf("the game ended\n");
@@ -465,10 +463,8 @@ TEST_F(GameLoop, AfterResumeTheRecordStillHoldsStartAndReopensThePauseMenu)
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         int frames = -1, after = -1;
         ASSERT_EQ(std::sscanf(r.out.c_str(), "frames=%d after=%d", &frames, &after), 2) << r.out;
-        if (c.release)
-            EXPECT_GE(frames, c.game_frames);
-        else
-            EXPECT_EQ(frames, c.game_frames);
+        EXPECT_GE(frames, c.min_frames);
+        EXPECT_LE(frames, c.max_frames);
         // Play goes on after the last Resume either way.
         EXPECT_GE(after, 10);
     }
