@@ -480,8 +480,14 @@ TEST_F(Aliens, AHitPlaysTheExplosionSoundOnTheAlienChannel)
         GTEST_SKIP() << "data/sfx/explosion.wav not there yet";
     init_sound();
     place_alien(0, Wanderer, 10, 30);
+    place_alien(1, Chaser, 100, 30);
     hit_alien(0);
     EXPECT_NE(channel_playing(CHANNEL_ALIEN_EXPLOSION), 0);
+    // A second explosion while the first still sounds takes the same
+    // channel, cutting the first off, and no other.
+    hit_alien(1);
+    for (int channel = 0; channel < 8; channel++)
+        EXPECT_EQ(channel_playing(channel) != 0, channel == CHANNEL_ALIEN_EXPLOSION) << "channel " << channel;
     release_sounds();
 }
 

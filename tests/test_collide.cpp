@@ -62,6 +62,34 @@ TEST_F(Collide, ItemsTouchPixelExactlyAtTheCraftsEdge)
     EXPECT_EQ(game.power_items[1].active, 0);
 }
 
+TEST_F(Collide, TheItemPastTheRightEdgeIsCollectedByACraftPartlyOffScreen)
+{
+    // Item 5 of the layout lies at (341, 31), off the 320-pixel screen; a
+    // craft 24 pixels wide reaches it from x = 318 on, and x = 320 is the
+    // last place it holds before wrapping. It counts like any other item.
+    struct Case {
+        int x;
+        bool collected;
+    };
+    const Case cases[] = {{317, false}, {318, true}, {319, true}, {320, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        layout_power_items();
+        for (int i = 0; i < POWER_ITEM_SLOTS; i++)
+            game.power_items[i].active = i == 5 || i == 12 ? 1 : 0;
+        game.items_left = 1;  // item 12, on screen, is the other one left
+        game.level_complete = 0;
+        game.score = 0;
+        game.player.x = c.x;
+        game.player.y = 25;
+        check_collisions();
+        EXPECT_EQ(game.power_items[5].active, c.collected ? 0 : 1);
+        EXPECT_EQ(game.score, c.collected ? 10 : 0);
+        EXPECT_EQ(game.level_complete, c.collected ? 1 : 0);
+        EXPECT_EQ(game.power_items[12].active, 1);
+    }
+}
+
 TEST_F(Collide, TheCraftsShapeIsTheFrameOfItsHeading)
 {
     // Heading 0 is solid on its left half only, heading 4 on its right half.
@@ -164,6 +192,20 @@ TEST_F(Collide, AShotOnAnExplodingAlienIsSpentAndScoresButChangesNothingElse)
     EXPECT_EQ(game.score, 20);
     EXPECT_EQ(game.aliens[2].frame, exploding.frame);
     EXPECT_EQ(game.aliens[2].hit_points, exploding.hit_points);
+}
+
+TEST_F(Collide, AShotThatDownsAnAlienTouchingTheCraftSavesTheLife)
+{
+    // The shots are tested before the rams: the alien is already exploding
+    // when the ram test comes to it.
+    place_alien(3, Gunner, 110, 105);
+    place_bullet(4, 126, 110, 0, 0, PLAYER_OWNER);
+    check_collisions();
+    EXPECT_EQ(game.aliens[3].exploding, 1);
+    EXPECT_EQ(game.score, 30);
+    EXPECT_EQ(game.bullets[4].life, BULLET_SPENT);
+    EXPECT_EQ(game.lives, 3);
+    EXPECT_EQ(game.player.exploding, 0);
 }
 
 TEST_F(Collide, AnExplodingAlienDoesNotKillButARestingNewOneDoes)

@@ -6,17 +6,21 @@
 // ends a child that would play on forever.
 #include <gtest/gtest.h>
 
+#include <SDL/SDL_image.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "frontend/hiscore.h"
+#include "game/bullets.h"
 #include "game/craft.h"
 #include "game/game.h"
 #include "game/world.h"
 #include "gfx/surface.h"
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "support/game_support.h"
 #include "support/headless.h"
 
@@ -29,17 +33,37 @@ struct Seen {
     int heading, x, y, exploding;
     bool black;
     GameState state;
+    bool menu;    // a pause-menu frame (noted while watch_menu is set)
+    bool thrust;  // the thrust channel played
 };
 
 std::vector<Seen> seen;
+bool watch_menu = false;
 void (*on_present)(SDL_Surface*) = nullptr;  // the test's own step, after noting
 SDL_Surface* kept = nullptr;                 // a copy of a present a test chose
+
+// The pause menu shows Resume highlighted at the top of its two items,
+// centred at y = 150.
+constexpr const char* RESUME_PICTURE = "data/gfx/men_resume_sel.png";
+
+bool pause_menu_shown(SDL_Surface* s)
+{
+    static int x = -1;
+    if (x < 0) {
+        SDL_Surface* picture = IMG_Load(RESUME_PICTURE);
+        x = picture ? (s->w - picture->w) / 2 : 0;
+        SDL_FreeSurface(picture);
+    }
+    int opaque = 0;
+    return picture_mismatches(s, RESUME_PICTURE, 12, &opaque, x, 150) == 0 && opaque > 0;
+}
 
 void note_present(SDL_Surface* s)
 {
     const Entity& p = game.player;
     seen.push_back({script_now(), game.level, game.lives, game.score, game.items_left,
-                    game.level_complete, p.heading, p.x, p.y, p.exploding, all_black(s), game});
+                    game.level_complete, p.heading, p.x, p.y, p.exploding, all_black(s), game,
+                    watch_menu && pause_menu_shown(s), channel_playing(CHANNEL_THRUST) != 0});
     if (on_present)
         on_present(s);
 }
@@ -56,6 +80,7 @@ ChildResult play_in_child(void (*body)())
 {
     return run_in_child([body] {
         seen.clear();
+        watch_menu = false;
         script_on_present(note_present);
         script_set_time_limit(script_now() + 120000, 97);
         body();
@@ -288,6 +313,273 @@ TEST_F(GameLoop, QuitInThePauseMenuFinishesTheFrameWithoutInputAndRunsTheHighSco
     EXPECT_STREQ(name, "AAA");
     EXPECT_EQ(row_score, score);
     EXPECT_EQ(read_file(std::string(scratch.path()) + "/" + HIGH_SCORE_FILE).size(), 80u);
+}
+
+// ---- the pause menu during play ------------------------------------------
+
+// Presents strictly between two moments that are game frames, not frames
+// of the pause menu.
+int game_frames_between(uint32_t from, uint32_t to)
+{
+    int frames = 0;
+    for (const Seen& s : seen)
+        frames += s.at > from && s.at < to && !s.menu;
+    return frames;
+}
+
+// Up held: the craft flies into the resting alien of slot 1. In the frame
+// it is hit, Up is let go and Start pressed three frames later, with the
+// explosion's next frame not due yet; Resume comes five seconds later.
+void pause_in_explosion_step(SDL_Surface*)
+{
+    static uint32_t hit_at = 0;
+    static uint32_t resume_at = 0;
+    const Seen& now = seen.back();
+    if (hit_at == 0 && now.exploding == 1 && !now.menu) {
+        hit_at = now.at;
+        script_hold_key(SDLK_UP, false);
+        resume_at = hit_at + 60 + 5000;
+        script_button(hit_at + 60, BUTTON_START, true);
+        script_button(resume_at, BUTTON_B, true);
+        script_button(resume_at + 10, BUTTON_B, false);
+    }
+    if (resume_at == 0 || now.at < resume_at || now.menu || now.exploding == 1)
+        return;
+    // The craft is back: report the explosion frames around the pause.
+    size_t first_menu = 0;
+    while (first_menu < seen.size() && !seen[first_menu].menu)
+        first_menu++;
+    size_t after = first_menu;
+    while (after < seen.size() && seen[after].menu)
+        after++;
+    if (first_menu == 0 || after + 1 >= seen.size()) {
+        std::printf("no pause seen\n");
+        std::exit(0);
+    }
+    const Seen& before = seen[first_menu - 1];
+    std::printf("menu_exploding=%d before=%d,%d first=%d,%d second=%d gap=%u", seen[first_menu].exploding,
+                before.exploding, before.state.player.frame, seen[after].exploding,
+                seen[after].state.player.frame, seen[after + 1].state.player.frame,
+                seen[after].at - seen[after - 1].at);
+    std::printf(" frames");
+    for (size_t i = after; i < seen.size(); i++)
+        std::printf(" %d", seen[i].exploding ? seen[i].state.player.frame : -1);
+    std::printf(" lives=%d at=%d,%d\n", now.lives, now.x, now.y);
+    std::exit(0);
+}
+
+TEST_F(GameLoop, ThePauseMenuOpensDuringTheExplosionWhichGoesOnAfterResume)
+{
+    ChildResult r = play_in_child([] {
+        watch_menu = true;
+        script_hold_key(SDLK_UP, true);
+        on_present = pause_in_explosion_step;
+        run_game();
+        std::printf("the game ended\n");
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    int menu_exploding = -1, before_exploding = -1, before_frame = -1, first_exploding = -1, first_frame = -1;
+    int second_frame = -1, lives = -1, x = -1, y = -1;
+    unsigned gap = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "menu_exploding=%d before=%d,%d first=%d,%d second=%d gap=%u",
+                          &menu_exploding, &before_exploding, &before_frame, &first_exploding, &first_frame,
+                          &second_frame, &gap),
+              7)
+        << r.out;
+    EXPECT_EQ(menu_exploding, 1);
+    EXPECT_EQ(before_exploding, 1);
+    EXPECT_EQ(before_frame, 1);
+    // The next explosion frame fell due during the pause: the first frame
+    // after Resume shows it at once, not delayed, and only one.
+    EXPECT_EQ(first_exploding, 1);
+    EXPECT_EQ(first_frame, 2);
+    EXPECT_EQ(second_frame, 2);
+    EXPECT_LE(gap, 40u);
+    // Then the explosion runs on, one frame at a time, to the reset.
+    std::vector<int> frames;
+    const char* p = std::strstr(r.out.c_str(), " frames");
+    ASSERT_NE(p, nullptr) << r.out;
+    p += 7;
+    int f, used;
+    while (std::sscanf(p, " %d%n", &f, &used) == 1) {
+        frames.push_back(f);
+        p += used;
+    }
+    ASSERT_GE(frames.size(), 2u) << r.out;
+    EXPECT_EQ(frames.back(), -1);
+    for (size_t i = 1; i + 1 < frames.size(); i++)
+        EXPECT_TRUE(frames[i] == frames[i - 1] || frames[i] == frames[i - 1] + 1) << r.out;
+    EXPECT_EQ(frames[frames.size() - 2], CRAFT_EXPLOSION_FRAMES - 1) << r.out;
+    ASSERT_EQ(std::sscanf(std::strstr(r.out.c_str(), " lives="), " lives=%d at=%d,%d", &lives, &x, &y), 3);
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 120);
+}
+
+// Start opens the pause menu at `start` + 200 and B resumes at + 400; with
+// `release`, B is let go at once, a newer event for the game's record. A
+// second Resume (B pressed and let go) comes at + 1000.
+struct Reopen {
+    bool release;
+    int min_frames, max_frames;  // game frames between the first Resume and + 1000
+};
+
+Reopen reopen_case;
+uint32_t reopen_start = 0;
+
+void report_reopen(SDL_Surface*)
+{
+    if (seen.back().at < reopen_start + 1300)
+        return;
+    std::printf("frames=%d after=%d\n", game_frames_between(reopen_start + 400, reopen_start + 1000),
+                game_frames_between(reopen_start + 1000, reopen_start + 1300));
+    std::exit(0);
+}
+
+TEST_F(GameLoop, AfterResumeTheRecordStillHoldsStartAndReopensThePauseMenu)
+{
+    const Reopen cases[] = {
+        {true, 25, 30},  // a newer event: play goes on, one frame per 20 ms
+        {false, 1, 1},   // only the rest of the pausing frame, then the menu again
+    };
+    for (const Reopen& c : cases) {
+        SCOPED_TRACE(c.release ? "B let go" : "no event after Resume");
+        reopen_case = c;
+        ChildResult r = play_in_child([] {
+            watch_menu = true;
+            reopen_start = script_now();
+            script_button(reopen_start + 200, BUTTON_START, true);
+            script_button(reopen_start + 400, BUTTON_B, true);
+            if (reopen_case.release)
+                script_button(reopen_start + 410, BUTTON_B, false);
+            script_button(reopen_start + 1000, BUTTON_B, true);
+            script_button(reopen_start + 1010, BUTTON_B, false);
+            on_present = report_reopen;
+            run_game();
+            std::printf("the game ended\n");
+        });
+        ASSERT_TRUE(r.exited) << r.err;
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        int frames = -1, after = -1;
+        ASSERT_EQ(std::sscanf(r.out.c_str(), "frames=%d after=%d", &frames, &after), 2) << r.out;
+        EXPECT_GE(frames, c.min_frames);
+        EXPECT_LE(frames, c.max_frames);
+        // Play goes on after the last Resume either way.
+        EXPECT_GE(after, 10);
+    }
+}
+
+// ---- the thrust sound through an explosion --------------------------------
+
+// Up held: the craft flies into the resting alien of slot 1; Up is let go
+// in the frame of the hit. Reports the thrust channel at every present of
+// the explosion and of the frames after the reset, as P (playing) or N.
+void thrust_through_explosion_step(SDL_Surface*)
+{
+    static size_t hit = 0, reset = 0;
+    const Seen& now = seen.back();
+    if (hit == 0 && now.exploding == 1) {
+        hit = seen.size() - 1;
+        script_hold_key(SDLK_UP, false);
+    }
+    if (hit != 0 && reset == 0 && now.exploding == 0)
+        reset = seen.size() - 1;
+    if (reset == 0 || seen.size() < reset + 20)
+        return;
+    std::printf("explosion ");
+    for (size_t i = hit; i < reset; i++)
+        std::printf("%c", seen[i].thrust ? 'P' : 'N');
+    std::printf(" after ");
+    for (size_t i = reset; i < seen.size(); i++)
+        std::printf("%c", seen[i].thrust ? 'P' : 'N');
+    std::printf("\n");
+    std::exit(0);
+}
+
+TEST_F(GameLoop, TheThrustSoundGoesOnTogglingThroughTheExplosion)
+{
+    if (read_file("data/sfx/thrust.wav").empty())
+        GTEST_SKIP() << "data/sfx/thrust.wav not there yet";
+    ChildResult r = play_in_child([] {
+        init_sound();
+        std::atexit(release_sounds);  // as the exit handler does
+        script_hold_key(SDLK_UP, true);
+        on_present = thrust_through_explosion_step;
+        run_game();
+        std::printf("the game ended\n");
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    char explosion[128] = {}, after[64] = {};
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "explosion %127s after %63s", explosion, after), 2) << r.out;
+    // The input step is skipped while the craft explodes, so the flag of
+    // the last one (thrust) stays: each frame halts the sound or starts it
+    // again. A sound may end by itself between two frames (P P), but the
+    // channel is never silent in two frames running.
+    const std::string during = explosion;
+    EXPECT_GE(during.size(), 20u) << during;
+    EXPECT_NE(during.find('N'), std::string::npos) << during;
+    EXPECT_EQ(during.find("NN"), std::string::npos) << during;
+    // After the reset the input step sees Up released: nothing starts the
+    // sound again.
+    EXPECT_EQ(std::string(after).find("NP"), std::string::npos) << after;
+}
+
+// ---- a second game --------------------------------------------------------
+
+// The first present of a game that follows one lost in level 4 with the
+// level complete: the counters start afresh, the shots fly on.
+void report_new_game(SDL_Surface*)
+{
+    const Seen& now = seen.front();
+    const Entity& shot = game.bullets[0];
+    const Entity& alien_shot = game.bullets[1];
+    std::printf("level=%d lives=%d score=%d items_left=%d level_complete=%d shot=%d,%d,%d alien_shot=%d,%d,%d\n",
+                now.level, now.lives, now.score, now.items_left, now.level_complete, shot.x, shot.y, shot.life,
+                alien_shot.x, alien_shot.y, alien_shot.life);
+    std::exit(0);
+}
+
+TEST_F(GameLoop, ASecondGameStartsAtLevelOneWithThreeLivesAndNoScoreWhileShotsFlyOn)
+{
+    ChildResult r = play_in_child([] {
+        game.level = 4;
+        game.lives = 0;
+        game.score = 1230;
+        game.items_left = 0;
+        game.level_complete = 1;
+        // One of the craft's shots and one of an alien's, still flying
+        // where nothing stands in their way.
+        place_bullet(0, 100, 60, 3, 0, PLAYER_OWNER);
+        place_bullet(1, 10, 230, 2, 0, 3);
+        on_present = report_new_game;
+        run_game();
+        std::printf("the game ended\n");
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    int level = -1, lives = -1, score = -1, items_left = -1, level_complete = -1;
+    int sx = 0, sy = 0, slife = 0, ax = 0, ay = 0, alife = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str(),
+                          "level=%d lives=%d score=%d items_left=%d level_complete=%d shot=%d,%d,%d "
+                          "alien_shot=%d,%d,%d",
+                          &level, &lives, &score, &items_left, &level_complete, &sx, &sy, &slife, &ax, &ay,
+                          &alife),
+              11)
+        << r.out;
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(score, 10 * (25 - items_left));  // only what this game collected
+    EXPECT_GE(items_left, 24);
+    EXPECT_EQ(level_complete, 0);
+    // Each moved one step in the new game's first frame.
+    EXPECT_EQ(sx, 103);
+    EXPECT_EQ(sy, 60);
+    EXPECT_EQ(slife, BULLET_LIFE);
+    EXPECT_EQ(ax, 12);
+    EXPECT_EQ(ay, 230);
+    EXPECT_EQ(alife, BULLET_LIFE);
 }
 
 // ---- replay ---------------------------------------------------------------

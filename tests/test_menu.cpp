@@ -1,6 +1,7 @@
 // test_menu.cpp -- the main and pause menus and the attract cycle
 #include <gtest/gtest.h>
 
+#include <SDL/SDL_mixer.h>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "frontend/menu.h"
 #include "gfx/surface.h"
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "support/front_support.h"
 
 namespace {
@@ -54,6 +56,34 @@ void tap_button(uint32_t at_ms, int button)
     script_button(at_ms + 40, button, false);
 }
 
+// A stretch of the attract cycle, in ms after entering, and the page every
+// frame presented in it must show.
+struct Span {
+    uint32_t from, to;
+    Page page;
+};
+
+// Checks every recorded frame inside the spans, and that each span had a
+// frame every 40 ms; reports the first wrong frame of each span.
+void expect_pages(uint32_t t0, const std::vector<Span>& spans)
+{
+    for (const Span& span : spans) {
+        int seen = 0, wrong = 0;
+        uint32_t first_wrong = 0;
+        for (const Presented& p : presented()) {
+            uint32_t t = p.at_ms - t0;
+            if (t < span.from || t >= span.to)
+                continue;
+            seen++;
+            if (page_of(p) != span.page && wrong++ == 0)
+                first_wrong = t;
+        }
+        EXPECT_EQ(wrong, 0) << "from " << span.from << " to " << span.to << " ms, the first at "
+                            << first_wrong << " ms";
+        EXPECT_GE(seen, static_cast<int>((span.to - span.from) / 40) - 1) << "from " << span.from << " ms";
+    }
+}
+
 struct MenuRun {
     int result;
     uint32_t entered;
@@ -81,27 +111,45 @@ TEST(Menu, TheAttractCycleChangesPageEveryEightSeconds)
 
     // Each page is first drawn in the frame after its deadline: allow two
     // 40 ms frames at every change (the deadlines drift by under a frame).
-    struct Span {
-        uint32_t from, to;
-        Page page;
+    expect_pages(t0, {{2100, 8000, Page::Menu},
+                      {8100, 16000, Page::Leaderboard},
+                      {16200, 24000, Page::Credits},
+                      {24300, 32000, Page::Menu}});
+}
+
+TEST(Menu, EveryPressRestartsTheEightSeconds)
+{
+    // Presses that do nothing else in the menu: a letter key, button 8.
+    struct Case {
+        const char* what;
+        uint32_t at;  // ms after entering
+        bool key;
+        std::vector<Span> spans;
     };
-    const Span spans[] = {
-        {2100, 8000, Page::Menu},         {8100, 16000, Page::Leaderboard},
-        {16200, 24000, Page::Credits},   {24300, 32000, Page::Menu},
+    const Case cases[] = {
+        {"a key on the menu page", 6000, true,
+         {{2100, 14000, Page::Menu}, {14100, 19000, Page::Leaderboard}}},
+        {"a button on the menu page", 7000, false,
+         {{2100, 15000, Page::Menu}, {15100, 19000, Page::Leaderboard}}},
+        {"a key on the leaderboard", 10000, true,
+         {{8100, 10000, Page::Leaderboard}, {10040, 18000, Page::Menu}, {18100, 19000, Page::Leaderboard}}},
     };
-    int seen[4] = {0, 0, 0, 0};
-    for (const Presented& p : presented()) {
-        uint32_t t = p.at_ms - t0;
-        for (size_t s = 0; s < 4; s++) {
-            if (t >= spans[s].from && t < spans[s].to) {
-                EXPECT_EQ(page_of(p), spans[s].page) << "at " << t << " ms";
-                seen[s]++;
-            }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_headless();
+        FrontData data;
+        high_scores = {};
+        const uint32_t t0 = script_now();
+        if (c.key) {
+            script_key(t0 + c.at, SDLK_a, true);
+            script_key(t0 + c.at + 40, SDLK_a, false);
+        } else {
+            tap_button(t0 + c.at, BUTTON_START);
         }
+        script_quit(t0 + 19000);
+        EXPECT_EQ(run(MENU_MAIN, nullptr, t0).result, 0);
+        expect_pages(t0, c.spans);
     }
-    // One frame per 40 ms through each span.
-    for (size_t s = 0; s < 4; s++)
-        EXPECT_GE(seen[s], static_cast<int>((spans[s].to - spans[s].from) / 40) - 1) << s;
 }
 
 TEST(Menu, APressOnAPageBringsTheMenuBackAndActsInTheSameFrame)
@@ -305,4 +353,41 @@ TEST(Menu, MissingPicturesAreReportedAndTheMenuStillWorks)
     EXPECT_EQ(child.err.rfind("Error: ", 0), 0u) << child.err;
     // One report, for the one missing item picture; none for the others.
     EXPECT_EQ(child.err.find("Error: ", 1), std::string::npos) << child.err;
+}
+
+TEST(Menu, EveryWayOutOfEveryMenuStopsTheTitleMusic)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        void (*answer)(uint32_t at);
+        int result;
+    };
+    const Case cases[] = {
+        {"main menu, Play", MENU_MAIN, [](uint32_t at) { tap_button(at, BUTTON_B); }, 0},
+        {"main menu, Quit", MENU_MAIN,
+         [](uint32_t at) {
+             tap_button(at, BUTTON_DOWN);
+             tap_button(at + 200, BUTTON_B);
+         },
+         1},
+        {"main menu, a quit event", MENU_MAIN, [](uint32_t at) { script_quit(at); }, 0},
+        {"pause menu, Resume", MENU_PAUSE, [](uint32_t at) { tap_button(at, BUTTON_B); }, 0},
+        {"pause menu, button 9", MENU_PAUSE, [](uint32_t at) { script_button(at, BUTTON_SELECT, true); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_headless();
+        FrontData data;
+        init_sound();
+        play_music("data/music/spar.ogg");
+        ASSERT_NE(Mix_PlayingMusic(), 0) << "the track does not play here";
+        SDL_Surface* back = blank_frame(PAUSE_BACK);
+        const uint32_t t0 = script_now();
+        c.answer(t0 + 2500);
+        EXPECT_EQ(run(c.mode, c.mode == MENU_MAIN ? nullptr : back, t0).result, c.result);
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        SDL_FreeSurface(back);
+        release_sounds();
+    }
 }

@@ -1,6 +1,7 @@
 // test_title.cpp -- the title sequence: loading, intro, prompt, answer, fade-out
 #include <gtest/gtest.h>
 
+#include <SDL/SDL_mixer.h>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -44,6 +45,7 @@ struct TitleRun {
     int presents = 0;
     bool ended_black = false;
     uint32_t ended_ms = 0;       // virtual time of return, after t0
+    bool music_playing = false;  // the title music still played on return
     std::vector<uint32_t> toggles;  // when the prompt appeared or vanished, after t0
     ChildResult child;
 };
@@ -64,8 +66,9 @@ TitleRun run_title(const std::function<void(uint32_t t0)>& script)
         watch_presents(watched_points());
         int result = title_sequence();
         const auto& frames = presented();
-        std::fprintf(stdout, "\nresult %d presents %zu black %d ended %u\ntoggles", result, frames.size(),
-                     !frames.empty() && near_black(frames.back().colours[0]), script_now() - t0);
+        std::fprintf(stdout, "\nresult %d presents %zu black %d ended %u music %d\ntoggles", result,
+                     frames.size(), !frames.empty() && near_black(frames.back().colours[0]),
+                     script_now() - t0, Mix_PlayingMusic() != 0);
         bool shown = false;
         for (const Presented& p : frames) {
             if (prompt_shown(p) != shown) {
@@ -81,10 +84,11 @@ TitleRun run_title(const std::function<void(uint32_t t0)>& script)
         ADD_FAILURE() << "no report; status " << run.child.status << "\n" << run.child.err;
         return run;
     }
-    int black = 0;
-    std::sscanf(out.c_str() + at, "\nresult %d presents %d black %d ended %u", &run.result, &run.presents,
-                &black, &run.ended_ms);
+    int black = 0, music = 0;
+    std::sscanf(out.c_str() + at, "\nresult %d presents %d black %d ended %u music %d", &run.result,
+                &run.presents, &black, &run.ended_ms, &music);
     run.ended_black = black;
+    run.music_playing = music;
     size_t toggles = out.find("toggles", at);
     const char* p = out.c_str() + toggles + 7;
     unsigned t;
@@ -180,6 +184,13 @@ TEST(Title, ThePromptBlinksAndTheFadeOutAlwaysRuns)
     EXPECT_TRUE(run.ended_black);
     EXPECT_GE(run.ended_ms, 12000u + 2000u);
     EXPECT_LT(run.ended_ms, 12000u + 2200u);
+    // The music was started once, after the cross-fade, and plays on into
+    // the menu.
+    const std::string loaded = "Loaded data/music/spar.ogg\n";
+    const size_t first = run.child.out.find(loaded);
+    EXPECT_NE(first, std::string::npos) << run.child.out;
+    EXPECT_EQ(run.child.out.find(loaded, first + 1), std::string::npos) << run.child.out;
+    EXPECT_TRUE(run.music_playing);
 
     for (bool quit : {true, false}) {
         TitleRun early = run_title([quit](uint32_t t0) {
@@ -192,6 +203,21 @@ TEST(Title, ThePromptBlinksAndTheFadeOutAlwaysRuns)
         EXPECT_TRUE(early.ended_black);
         EXPECT_GE(early.ended_ms, 8000u);
     }
+}
+
+TEST(Title, ThePromptChangesOnlyAfterMoreThanASecond)
+{
+    // Presents that take 20 ms each: every pass reads the clock 20 ms after
+    // the one before, so one pass comes exactly 1000 ms after a change and
+    // must leave the prompt as it is; the next, 1020 ms after, changes it.
+    TitleRun run = run_title([](uint32_t t0) {
+        script_set_present_cost(20);
+        script_button(t0 + 12000, BUTTON_START, true);
+    });
+    EXPECT_EQ(run.result, 0);
+    ASSERT_GE(run.toggles.size(), 4u);
+    for (size_t i = 1; i + 1 < run.toggles.size(); i++)
+        EXPECT_EQ(run.toggles[i] - run.toggles[i - 1], 1020u) << i;
 }
 
 TEST(Title, AMissingIntroPictureEndsTheProgram)

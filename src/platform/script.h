@@ -10,7 +10,8 @@
 #include <string>
 
 // Forgets every scripted event, releases every key, sets the clock to
-// start_ms and the present cost to 0, clears counters and injected faults.
+// start_ms and the present cost to 0, clears counters, injected faults and
+// the time limit.
 void script_reset(uint32_t start_ms = 0);
 
 // The virtual clock, in milliseconds.
@@ -48,6 +49,11 @@ void script_on_present(void (*hook)(SDL_Surface* surface));
 void script_refuse_video_mode(bool refuse);
 
 // Ends any loop that waits on the clock: once the clock passes limit_ms,
-// the next sys_delay or present calls std::exit(status). 0 turns it off.
-// Guards tests against a screen that never returns.
+// the next sys_delay or present calls std::exit(status); a non-zero status
+// is explained by a line on stderr naming the limit, status 0 (a planned
+// end, as the replay tool uses it) ends quietly. While a limit is set, a
+// loop that reads the clock a million times without it moving (one that
+// never waits, presents or delays) is ended the same way, with status 97
+// when status is 0. 0 as limit_ms turns both off. Guards tests against a
+// screen or game that never returns.
 void script_set_time_limit(uint32_t limit_ms, int status = 97);

@@ -8,6 +8,7 @@
 #include "platform/sys.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
@@ -22,6 +23,12 @@ uint32_t now_ms = 0;
 uint32_t present_cost_ms = 0;
 uint32_t time_limit_ms = 0;
 int time_limit_status = 97;
+// Clock readings since the clock last moved: a loop that keeps reading a
+// clock that never moves waits on nothing and would spin forever.
+constexpr uint32_t STALL_READINGS = 1000000;
+constexpr int STALL_STATUS = 97;
+uint32_t readings_at = 0;
+uint32_t readings = 0;
 int presents = 0;
 uint32_t last_present_ms = 0;
 bool refuse_video_mode = false;
@@ -46,17 +53,44 @@ void pump()
     }
 }
 
+// Ends the run with status, saying why on stderr unless status is 0 (a
+// planned end: the replay tool's last moment).
+[[noreturn]] void end_run(const char* why, int status)
+{
+    if (status != 0)
+        std::fprintf(stderr, "\nscripted clock: %s (time limit %u ms); exiting with status %d\n", why,
+                     time_limit_ms, status);
+    std::exit(status);
+}
+
 void check_time_limit()
 {
     if (time_limit_ms != 0 && static_cast<int32_t>(now_ms - time_limit_ms) > 0)
-        std::exit(time_limit_status);
+        end_run("the clock passed its time limit: a screen or game that did not return", time_limit_status);
+}
+
+// A stall is never planned: it fails even where the limit itself ends
+// the run with 0.
+void check_stall()
+{
+    if (readings_at != now_ms) {
+        readings_at = now_ms;
+        readings = 0;
+    }
+    if (time_limit_ms != 0 && ++readings > STALL_READINGS)
+        end_run("the clock was read a million times without moving: a loop that never waits",
+                time_limit_status != 0 ? time_limit_status : STALL_STATUS);
 }
 
 }  // namespace
 
 // ---- the backend ------------------------------------------------------
 
-uint32_t sys_ticks() { return now_ms; }
+uint32_t sys_ticks()
+{
+    check_stall();
+    return now_ms;
+}
 
 void sys_delay(uint32_t ms)
 {
@@ -109,6 +143,8 @@ void script_reset(uint32_t start_ms)
     now_ms = start_ms;
     present_cost_ms = 0;
     time_limit_ms = 0;
+    time_limit_status = 97;
+    readings = 0;
     presents = 0;
     last_present_ms = 0;
     refuse_video_mode = false;

@@ -120,7 +120,7 @@ int channel_gap(uint8_t a, uint8_t b) { return a > b ? a - b : b - a; }
 
 }  // namespace
 
-int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, int* opaque)
+int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, int* opaque, int x0, int y0)
 {
     SDL_Surface* loaded = IMG_Load(path);
     if (!loaded)
@@ -134,14 +134,14 @@ int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, in
     int compared = 0;
     int mismatched = 0;
     SDL_LockSurface(surface);
-    for (int y = 0; y < picture->h && y < surface->h; y++) {
-        for (int x = 0; x < picture->w && x < surface->w; x++) {
+    for (int y = 0; y < picture->h && y0 + y < surface->h; y++) {
+        for (int x = 0; x < picture->w && x0 + x < surface->w; x++) {
             uint8_t r, g, b, a;
             SDL_GetRGBA(raw_pixel(picture, x, y), picture->format, &r, &g, &b, &a);
             if (a != 255)  // a picture without alpha converts as opaque
                 continue;
             uint8_t sr, sg, sb;
-            SDL_GetRGB(raw_pixel(surface, x, y), surface->format, &sr, &sg, &sb);
+            SDL_GetRGB(raw_pixel(surface, x0 + x, y0 + y), surface->format, &sr, &sg, &sb);
             compared++;
             if (channel_gap(r, sr) > tolerance || channel_gap(g, sg) > tolerance || channel_gap(b, sb) > tolerance)
                 mismatched++;

@@ -54,9 +54,11 @@ bool same_state(const GameState& a, const GameState& b);
 
 // Pixels of the picture at path (only its fully opaque ones, when it has
 // alpha) that surface does not show within tolerance on each channel,
-// 0..255. opaque receives the number of pixels compared. -1 when the
-// picture cannot be read.
-int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, int* opaque);
+// 0..255, with the picture's top-left corner at (x, y) of the surface.
+// opaque receives the number of pixels compared. -1 when the picture
+// cannot be read.
+int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, int* opaque, int x = 0,
+                       int y = 0);
 
 // Every pixel of the surface is 0.
 bool all_black(SDL_Surface* surface);

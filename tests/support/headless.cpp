@@ -22,6 +22,7 @@ void start_headless(uint32_t start_ms)
         up = true;
     }
     script_reset(start_ms);
+    script_set_time_limit(start_ms + TEST_TIME_LIMIT_MS);
     if (!screen) {
         screen = sys_set_video_mode(320, 240, 16, SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF);
         ASSERT_NE(screen, nullptr) << SDL_GetError();

@@ -7,9 +7,16 @@
 
 #include "platform/script.h"
 
+// Virtual time a test may run after start_headless before the scripted
+// clock ends it with status 97 (script_set_time_limit): a screen or game
+// that never returns then fails in seconds. A test that needs longer sets
+// its own limit.
+constexpr uint32_t TEST_TIME_LIMIT_MS = 120000;
+
 // Brings SDL up once per test program under the dummy drivers, sets the
-// 320 x 240 x 16 display into `screen`, and resets the script (clock at
-// start_ms, no events, no keys held). Call at the start of every test.
+// 320 x 240 x 16 display into `screen`, resets the script (clock at
+// start_ms, no events, no keys held) and sets the time limit
+// TEST_TIME_LIMIT_MS after start_ms. Call at the start of every test.
 void start_headless(uint32_t start_ms = 1000);
 
 // A fresh scratch directory made the working directory for the object's
