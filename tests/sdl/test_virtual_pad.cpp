@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
