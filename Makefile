@@ -18,7 +18,8 @@ build: deps
 
 # Plays from the repository root, where data/ is, in a window scaled three
 # times with square pixels. Both variables are SDL's own; a value the user
-# has already set wins.
+# has already set wins. SDL12COMPAT_USE_GAME_CONTROLLERS is left to the game
+# (README, "Gamepads").
 # Without a display it plays the recorded demo instead (make demo).
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \

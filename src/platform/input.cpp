@@ -1,5 +1,6 @@
 // input.cpp -- the clock, deadlines, frame pacing, random numbers and controls
 #include "platform/input.h"
+#include "platform/pad.h"
 #include "platform/sys.h"
 
 #include <cstdlib>
@@ -36,14 +37,16 @@ int random_upto(int n) { return std::rand() % n + 1; }
 
 // ---- controls ---------------------------------------------------------
 
+// Both polling calls go through the pad translation (pad.h), so a game
+// controller's events arrive here already as the handheld's buttons.
 void poll_into_record(SDL_Event& record)
 {
     SDL_Event next;
-    if (sys_poll_event(&next))
+    if (pad_poll(&next))
         record = next;
 }
 
-int poll_event(SDL_Event* event) { return sys_poll_event(event); }
+int poll_event(SDL_Event* event) { return pad_poll(event); }
 
 const uint8_t* key_state() { return sys_key_state(); }
 

@@ -51,7 +51,9 @@ enum PadButton : int {
 
 // Takes at most one pending event into the screen's last-event record;
 // the record keeps its content when nothing is pending. A paced screen
-// calls it once per frame. An empty record has type SDL_NOEVENT.
+// calls it once per frame. An empty record has type SDL_NOEVENT. Both
+// polling calls hand out events after the pad translation of pad.h: a
+// game controller's buttons, d-pad and stick arrive as PadButton presses.
 void poll_into_record(SDL_Event& record);
 
 // Takes the next pending event for a draining screen; 0 when none.

@@ -11,7 +11,8 @@
 
 // Forgets every scripted event, releases every key, sets the clock to
 // start_ms and the present cost to 0, clears counters, injected faults and
-// the time limit.
+// the time limit, removes the scripted joystick and resets the pad
+// translation (pad.h).
 void script_reset(uint32_t start_ms = 0);
 
 // The virtual clock, in milliseconds.
@@ -24,6 +25,14 @@ void script_event(uint32_t at_ms, const SDL_Event& event);
 void script_key(uint32_t at_ms, SDLKey key, bool down);
 void script_button(uint32_t at_ms, int button, bool down);
 void script_quit(uint32_t at_ms);
+// Joystick 0's hat 0 (SDL_HAT_ bits) or an axis (-32768 to 32767) moves.
+void script_hat(uint32_t at_ms, uint8_t value, int hat = 0);
+void script_axis(uint32_t at_ms, int axis, int16_t value);
+
+// Joystick 0 as SDL would present it (numbers of buttons, axes and hats),
+// which decides its layout (pad.h); after a reset there is none, so
+// joystick events keep the handheld's raw numbering.
+void script_pad(int buttons, int axes, int hats);
 
 // Holds or releases a key at once, without an event (for a key held
 // through a stretch of frames).

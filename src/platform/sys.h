@@ -8,6 +8,8 @@
 #include <SDL/SDL.h>
 #include <cstdint>
 
+#include "platform/pad.h"
+
 // Milliseconds since SDL started (SDL_GetTicks); wraps after 49.7 days.
 uint32_t sys_ticks();
 
@@ -27,3 +29,16 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags);
 
 // Presents the surface (SDL_Flip); returns SDL_Flip's result.
 int sys_present(SDL_Surface* surface);
+
+// Joystick 0 as SDL presents it: its numbers of buttons, axes and hats, or
+// -1 in each when it is not open. Read once per run by pad_poll.
+PadShape sys_pad_shape();
+
+// Before SDL_Init, and only where SDL 1.2 is sdl12-compat running on SDL2:
+// starts SDL2's game-controller events (sdl12-compat does not), and when
+// SDL2 knows joystick 0 as a game controller sets
+// SDL12COMPAT_USE_GAME_CONTROLLERS=1 unless it is already set, so that
+// sdl12-compat presents that pad in the standard layout (see pad.h). Any
+// other pad stays raw, since that setting hides every pad SDL2 does not
+// know. Called once by main; the scripted backend does nothing.
+void sys_pad_setup();

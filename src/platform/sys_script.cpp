@@ -33,6 +33,8 @@ int presents = 0;
 uint32_t last_present_ms = 0;
 bool refuse_video_mode = false;
 void (*present_hook)(SDL_Surface*) = nullptr;
+constexpr PadShape NO_PAD = {-1, -1, -1};
+PadShape pad_shape = NO_PAD;
 
 std::deque<ScriptedEvent> scripted;  // in due order
 std::deque<SDL_Event> pending;       // due, not yet polled
@@ -124,6 +126,10 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
     return SDL_SetVideoMode(width, height, bpp, flags);
 }
 
+PadShape sys_pad_shape() { return pad_shape; }
+
+void sys_pad_setup() {}
+
 int sys_present(SDL_Surface* surface)
 {
     int result = SDL_Flip(surface);
@@ -152,6 +158,8 @@ void script_reset(uint32_t start_ms)
     scripted.clear();
     pending.clear();
     keys.fill(0);
+    pad_shape = NO_PAD;
+    pad_reset();
 }
 
 uint32_t script_now() { return now_ms; }
@@ -194,6 +202,22 @@ void script_quit(uint32_t at_ms)
     e.type = SDL_QUIT;
     script_event(at_ms, e);
 }
+
+void script_hat(uint32_t at_ms, uint8_t value, int hat)
+{
+    SDL_Event e{};
+    e.jhat = SDL_JoyHatEvent{SDL_JOYHATMOTION, 0, static_cast<uint8_t>(hat), value};
+    script_event(at_ms, e);
+}
+
+void script_axis(uint32_t at_ms, int axis, int16_t value)
+{
+    SDL_Event e{};
+    e.jaxis = SDL_JoyAxisEvent{SDL_JOYAXISMOTION, 0, static_cast<uint8_t>(axis), value};
+    script_event(at_ms, e);
+}
+
+void script_pad(int buttons, int axes, int hats) { pad_shape = {buttons, axes, hats}; }
 
 void script_hold_key(SDLKey key, bool held) { keys[key] = held; }
 

@@ -1,0 +1,62 @@
+// sys_sdlpad.cpp -- the SDL backend's joystick 0: its shape, and game controllers on sdl12-compat
+//
+// Part of the SDL backend (linked with sys_sdl.cpp). On a desktop, SDL 1.2
+// is sdl12-compat, which runs on SDL2 and can present a pad that SDL2's
+// controller database knows in one standard layout. Two things keep that
+// from working by a setting alone (measured with sdl12-compat 1.2.60 on
+// SDL2 2.26.5): with SDL12COMPAT_USE_GAME_CONTROLLERS=1 sdl12-compat lists
+// only the pads SDL2 knows, so any other pad would vanish; and it never
+// starts SDL2's game-controller subsystem, without which SDL2 sends no
+// controller events, so even a known pad would stay silent. sys_pad_setup
+// therefore asks SDL2 itself, in this process, before SDL 1.2 starts.
+#include "platform/sys.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace {
+
+// sdl12-compat numbers its own releases from 1.2.50 on; SDL 1.2 itself
+// ended at 1.2.15.
+bool on_sdl12_compat()
+{
+    const SDL_version* v = SDL_Linked_Version();
+    return v->major == 1 && v->minor == 2 && v->patch >= 50;
+}
+
+constexpr uint32_t SDL2_INIT_GAMECONTROLLER = 0x2000;  // SDL2's SDL_INIT_GAMECONTROLLER
+
+}  // namespace
+
+PadShape sys_pad_shape()
+{
+    if (SDL_NumJoysticks() < 1 || !SDL_JoystickOpened(0))
+        return {-1, -1, -1};
+    // The handle start-up opened: SDL hands out the same one again.
+    SDL_Joystick* pad = SDL_JoystickOpen(0);
+    if (!pad)
+        return {-1, -1, -1};
+    return {SDL_JoystickNumButtons(pad), SDL_JoystickNumAxes(pad), SDL_JoystickNumHats(pad)};
+}
+
+void sys_pad_setup()
+{
+    if (!on_sdl12_compat())
+        return;
+    // The library sdl12-compat itself loads at SDL_Init: the same copy, so
+    // what is started here is what SDL 1.2 runs on. It stays loaded (and
+    // the subsystem started) until SDL_Quit.
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!sdl2)
+        return;
+    auto init_subsystem = reinterpret_cast<int (*)(uint32_t)>(dlsym(sdl2, "SDL_InitSubSystem"));
+    auto joysticks = reinterpret_cast<int (*)()>(dlsym(sdl2, "SDL_NumJoysticks"));
+    auto is_controller = reinterpret_cast<int (*)(int)>(dlsym(sdl2, "SDL_IsGameController"));
+    if (!init_subsystem || !joysticks || !is_controller)
+        return;
+    if (init_subsystem(SDL2_INIT_GAMECONTROLLER) != 0)
+        return;
+    // Joystick 0 of SDL 1.2 is SDL2's device 0 either way.
+    if (joysticks() > 0 && is_controller(0))
+        setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
+}
