@@ -2,14 +2,17 @@
 # play_headless.sh -- starts an installed launcher with SDL's dummy drivers
 # and a given HOME, and checks that the game gets as far as its title: it
 # writes the default high-score table, all 80 bytes, into the player's
-# directory $HOME/.local/share/brax, whose data link points at DATA.
+# directory $HOME/.local/share/brax, whose data link points at DATA, shows
+# the intro pictures and starts the title music ("Loaded
+# data/music/spar.ogg" on standard output, as the title's wait begins),
+# and is still running half a second later.
 #
 # Usage: play_headless.sh LAUNCHER HOME DATA   (test_install.sh and
 # test_deb.sh run it). Prints ok/FAIL lines; status 0 when all hold.
 #
 # Under the dummy video driver the game waits at its title for good, so it
-# runs in the background until the table is there (30 s at most), then is
-# killed: it does not end on SIGTERM (SDL takes that as a quit request and
+# runs in the background until then (30 s at most; the intro takes about
+# 6 s), and is then killed: it does not end on SIGTERM (SDL takes that as a quit request and
 # the title moves on to the menu). The launcher execs the game, so the
 # launcher's process is the game's.
 set -u
@@ -51,12 +54,14 @@ game_pid=$(cat "$tmp/game.pid" 2>/dev/null)
 
 failures=0
 tries=0
+title=
 while [ "$tries" -lt 300 ]; do
-    if [ -f "$table" ] && [ "$(wc -c <"$table")" -eq 80 ]; then break; fi
+    if grep -qxF "Loaded data/music/spar.ogg" "$tmp/game.log" 2>/dev/null; then title=yes; break; fi
     if [ -e "$tmp/game.status" ]; then break; fi
     sleep 0.1
     tries=$((tries + 1))
 done
+[ -n "$title" ] && sleep 0.5
 if [ -e "$tmp/game.status" ]; then
     echo "FAIL: the game ended early with status $(cat "$tmp/game.status")" >&2
     failures=$((failures + 1))
@@ -64,6 +69,12 @@ fi
 if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
 wait "$watcher" 2>/dev/null
 game_pid=
+if [ -n "$title" ]; then
+    echo "ok: real game: reaches the title and its music"
+else
+    echo "FAIL: real game: the title's music never started" >&2
+    failures=$((failures + 1))
+fi
 
 # Ten rows of a three-letter name with its zero byte and a little-endian
 # 32-bit score: the game's built-in table.
