@@ -5,7 +5,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD     ?= build
 TESTBUILD ?= build-test
 
-.PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind
+.PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind deb test-deb
 
 all: build
 
@@ -61,6 +61,20 @@ PREFIX ?= /usr/local
 install: build
 	cmake --build $(BUILD) -j $(JOBS) --target brax_icon
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, built with dpkg-buildpackage from a clean copy of the
+# tree in build-deb/ (packaging/build_deb.sh), which then holds the .deb.
+# The packaging tools are installed here only, not by make test.
+DEB_TOOLS = debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils
+
+deb:
+	@sh tools/install-deps.sh $(DEB_TOOLS)
+	sh packaging/build_deb.sh build-deb $(JOBS)
+
+# Builds the package and checks it: lintian, its files, and its launcher
+# started headless from the unpacked package (packaging/test_deb.sh).
+test-deb:
+	sh packaging/test_deb.sh
 
 # Redraws and resynthesises every file under data/ (and docs/title.png)
 # with the generator in tools/assetgen; the output is the same byte for byte
@@ -127,4 +141,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) build-deb

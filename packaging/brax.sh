@@ -5,7 +5,9 @@
 # so it is run from ${XDG_DATA_HOME:-$HOME/.local/share}/brax, where a link
 # named data points at the installed, read-only data tree and the high-score
 # file is the player's own. The installation is found relative to this
-# script (PREFIX/bin/brax), so a moved or DESTDIR-staged tree works too.
+# script (PREFIX/bin/brax, or PREFIX/games/brax in the Debian package), so a
+# moved or DESTDIR-staged tree works too; where the game and its data lie
+# below PREFIX is filled in when it is installed (packaging/CMakeLists.txt).
 # Arguments are handed to the game, which ignores them; its exit status is
 # the launcher's.
 #
@@ -25,8 +27,8 @@ while [ -L "$self" ] && [ "$hops" -lt 40 ]; do
     esac
 done
 prefix=$(CDPATH='' cd -P -- "$(dirname -- "$self")/.." && pwd -P) || exit 1
-game=$prefix/libexec/brax/brax
-data=$prefix/share/brax/data
+game=$prefix/@BRAX_INSTALL_GAMEDIR@/brax
+data=$prefix/@BRAX_INSTALL_DATADIR@
 
 if [ ! -x "$game" ]; then
     echo "brax: the game is not installed at $game" >&2

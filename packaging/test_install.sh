@@ -4,7 +4,7 @@
 # installed files and menu entry, the launcher's per-user directory, data
 # link, environment and exit status (with a stand-in game in a copy of the
 # tree), and one headless run of the real installed game until it has
-# written its default high-score table.
+# written its default high-score table (play_headless.sh).
 #
 # Usage: test_install.sh CMAKE BUILD_DIR SOURCE_DIR   (CTest runs it; the
 # build's brax and brax_icon targets must be built)
@@ -23,25 +23,13 @@ unset XDG_DATA_HOME SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/brax install.XXXXXX") || exit 1
 tmp=$(cd -P -- "$tmp" && pwd -P)
-game_pid=
 cleanup() {
-    if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
     rm -rf -- "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-# check DESCRIPTION COMMAND...: one named expectation
-check() {
-    what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
+. "$source/packaging/checks.sh"
 show() {
     echo "--- $1:" >&2
     cat -- "$1" >&2 2>/dev/null
@@ -62,6 +50,9 @@ echo "installed into $root"
 check "launcher installed and executable" test -x "$root/bin/brax"
 check "game installed and executable under libexec" test -x "$root/libexec/brax/brax"
 check "data tree installed as in the source" diff -r "$source/data" "$root/share/brax/data"
+check "manual page installed" cmp -s "$source/packaging/brax.6" "$root/share/man/man6/brax.6"
+check "AppStream metadata installed under its component ID" \
+    cmp -s "$source/packaging/brax.metainfo.xml" "$root/share/metainfo/org.example.brax.metainfo.xml"
 check "scalable icon installed" cmp -s "$source/packaging/brax.svg" "$root/share/icons/hicolor/scalable/apps/brax.svg"
 
 # PNG signature, IHDR of 48 x 48, 8 bits, colour type 6 (RGBA).
@@ -236,55 +227,10 @@ check "no game installed: status 127 with a message" test "$status" -eq 127 -a -
 launcher=$fake/bin/brax
 
 # --- the real game, headless ----------------------------------------------
-#
-# Under the dummy video driver the game waits at its title screen for good,
-# so it runs in the background until its table file has all 80 bytes. The
-# launcher execs the game, so the launcher's process is the game's.
 
-h="$tmp/home real"
-user="$h/.local/share/brax"
-(
-    HOME=$h
-    export HOME
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/bin/brax" >"$tmp/game.log" 2>&1 &
-    echo $! >"$tmp/game.pid"
-    wait $!
-    echo $? >"$tmp/game.status"
-) &
-watcher=$!
-tries=0
-while [ ! -s "$tmp/game.pid" ] && [ "$tries" -lt 100 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-done
-game_pid=$(cat "$tmp/game.pid" 2>/dev/null)
-
-table=$user/brax-hiscore.dat
-tries=0
-while [ "$tries" -lt 300 ]; do
-    if [ -f "$table" ] && [ "$(wc -c <"$table")" -eq 80 ]; then break; fi
-    if [ -e "$tmp/game.status" ]; then break; fi
-    sleep 0.1
-    tries=$((tries + 1))
-done
-if [ -e "$tmp/game.status" ]; then
-    fail "the installed game ended early with status $(cat "$tmp/game.status")"
+if ! sh "$source/packaging/play_headless.sh" "$root/bin/brax" "$tmp/home real" "$root/share/brax/data"; then
+    fail "the installed game, headless"
 fi
-
-# The game does not end on SIGTERM (SDL takes it as a quit request, and the
-# title screen moves on to the menu), so it is killed outright.
-if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
-wait "$watcher" 2>/dev/null
-game_pid=
-
-# Ten rows of a three-letter name with its zero byte and a little-endian
-# 32-bit score: the game's built-in table.
-printf 'KXV\000\350\003\000\000QEN\000\204\003\000\000YPV\000\040\003\000\000GUZ\000\274\002\000\000WZK\000\130\002\000\000R Y\000\364\001\000\000QXF\000\220\001\000\000N U\000\054\001\000\000C X\000\220\001\000\000ZOT\000\054\001\000\000' \
-    >"$tmp/expected.dat"
-check "real game: writes the default table, 80 bytes, in the per-user directory" \
-    cmp "$tmp/expected.dat" "$table"
-check "real game: data links to the installed tree" links_to "$user/data" "$root/share/brax/data"
-if ! cmp -s "$tmp/expected.dat" "$table"; then show "$tmp/game.log"; fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

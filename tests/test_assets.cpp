@@ -80,7 +80,7 @@ Pixel pixel_at(SDL_Surface* s, int x, int y) {
 struct Expected {
     const char* path;
     int w, h;
-    enum Kind { Sprite, Opaque, Bmp24, Font, Wav, Ogg } kind;
+    enum Kind { Sprite, Opaque, Bmp24, Font, Wav, Ogg, Icon } kind;
 };
 
 const Expected kFiles[] = {
@@ -116,6 +116,7 @@ const Expected kFiles[] = {
     {"sfx/explosion.wav", 0, 0, Expected::Wav},
     {"sfx/collect.wav", 0, 0, Expected::Wav},
     {"music/spar.ogg", 0, 0, Expected::Ogg},
+    {"gfx/icon.png", 32, 32, Expected::Icon},  // the window's icon, not drawn in the game
 };
 
 int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
@@ -185,6 +186,14 @@ void expect_sprite_rules(SDL_Surface* s, const std::string& name) {
     EXPECT_EQ(bad_visible, 0) << name << ": visible pixels black once premultiplied";
 }
 
+// Visible pixels of `s` inside the rectangle [x0, x1) x [y0, y1).
+int visible_in(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += pixel_at(s, x, y).a > 0;
+    return n;
+}
+
 TEST(Assets, PicturesLoadWithTheirSizesAndPixelRules) {
     for (const Expected& e : kFiles) {
         if (e.kind == Expected::Font || e.kind == Expected::Wav || e.kind == Expected::Ogg) continue;
@@ -197,20 +206,18 @@ TEST(Assets, PicturesLoadWithTheirSizesAndPixelRules) {
             expect_sprite_rules(s.get(), path);
         } else if (e.kind == Expected::Bmp24) {
             EXPECT_EQ(s->format->BitsPerPixel, 24) << path;
+        } else if (e.kind == Expected::Icon) {
+            // SDL_WM_SetIcon takes the icon's shape from its alpha channel.
+            EXPECT_EQ(s->format->BytesPerPixel, 4) << path;
+            EXPECT_NE(s->format->Amask, 0u) << path;
+            EXPECT_GT(visible_in(s.get(), 0, 0, s->w, s->h), 0) << path;
+            EXPECT_GT(s->w * s->h - visible_in(s.get(), 0, 0, s->w, s->h), 0) << path << ": no transparent pixel";
         }
     }
 }
 
 Surface load(const std::string& rel) {
     return Surface(IMG_Load(("data/gfx/" + rel).c_str()));
-}
-
-// Visible pixels of `s` inside the rectangle [x0, x1) x [y0, y1).
-int visible_in(SDL_Surface* s, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pixel_at(s, x, y).a > 0;
-    return n;
 }
 
 int alpha_sum(SDL_Surface* s, int x0, int y0, int x1, int y1) {

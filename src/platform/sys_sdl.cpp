@@ -1,17 +1,40 @@
 // sys_sdl.cpp -- the platform backend on SDL itself: the game links this one
 #include "platform/sys.h"
 #include "platform/present.h"
+#include "platform/window.h"
+
+#include <SDL/SDL_image.h>
 
 uint32_t sys_ticks() { return SDL_GetTicks(); }
 
 void sys_delay(uint32_t ms) { SDL_Delay(ms); }
 
-int sys_poll_event(SDL_Event* event) { return SDL_PollEvent(event); }
+// F11 and Alt+Enter switch between the window and full screen here and
+// never reach the game (window.h).
+int sys_poll_event(SDL_Event* event)
+{
+    while (SDL_PollEvent(event)) {
+        const WindowKey key = window_key(*event);
+        if (key == WindowKey::Pass)
+            return 1;
+        if (key == WindowKey::Toggle)
+            SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+    }
+    return 0;
+}
 
 const uint8_t* sys_key_state() { return SDL_GetKeyState(nullptr); }
 
+// The window's title and icon are given before the mode is set, so the
+// window opens with them. The icon, the desktop icon at 32 x 32, is shaped
+// by its alpha channel; without it the window simply has none.
 SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
 {
+    SDL_WM_SetCaption("brax", "brax");
+    if (SDL_Surface* icon = IMG_Load("data/gfx/icon.png")) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
     return SDL_SetVideoMode(width, height, bpp, flags);
 }
 

@@ -337,7 +337,7 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr) {
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_comment_add_tag(&vc, "TITLE", "Spar");
-    vorbis_comment_add_tag(&vc, "ARTIST", "Hexlight Softworks");
+    vorbis_comment_add_tag(&vc, "ARTIST", "the brax developers");
     vorbis_dsp_state vd;
     vorbis_block vb;
     vorbis_analysis_init(&vd, &vi);

@@ -148,8 +148,7 @@ Image intro_splash() {
             float k = std::exp(-(dx * dx + dy * dy) * 2.2f);
             img.set(x, y, mix(rgb(3, 4, 10), rgb(22, 30, 64), k));
         }
-    // The Hexlight emblem: a hexagon frame, three facets lit like a cube,
-    // and a star of light where they meet.
+    // The game's emblem: the craft, nose up, in a lit hexagon frame.
     const float cx = 160.f, cy = 82.f, R = 38.f;
     auto hex = [&](float r) {
         std::vector<Vec2> p;
@@ -159,23 +158,15 @@ Image intro_splash() {
         }
         return p;
     };
-    std::vector<Vec2> outer = hex(R), inner = hex(R - 6.f), core = hex(R - 11.f);
+    std::vector<Vec2> outer = hex(R), inner = hex(R - 6.f);
     glow(img, cx, cy, 46.f, rgb(40, 90, 200), 0.35f);
     std::vector<Layer> L;
     Inside o = polygon(outer), i = polygon(inner);
     L.push_back({[=](float x, float y) { return o(x, y) && !i(x, y); },
                  linear({cx, cy - R}, pal::cyan_pale(), {cx, cy + R}, pal::electric())});
-    Vec2 c{cx, cy};
-    // Three facets of the inner hexagon: top (gold), lower left, lower right.
-    auto facet = [&](int a, int b, int d, Color col0, Color col1) {
-        L.push_back({polygon({c, core[a], core[b], core[d]}), linear(core[a], col0, core[d], col1)});
-    };
-    facet(5, 0, 1, pal::white_hot(), pal::gold());
-    facet(1, 2, 3, pal::cyan(), pal::electric_dark());
-    facet(3, 4, 5, pal::electric(), rgb(30, 30, 110));
     render(img, L, 4, static_cast<int>(cx - R - 2), static_cast<int>(cy - R - 2), static_cast<int>(cx + R + 2),
            static_cast<int>(cy + R + 2));
-    glow(img, cx, cy, 5.f, pal::white_hot(), 0.9f);
+    draw_craft(img, cx, cy + 2.f, 1.9f, 0.f);
     // Name.
     LetterStyle st;
     st.size = 20.f;
@@ -187,15 +178,15 @@ Image intro_splash() {
     st.glow = pal::electric();
     st.glow_px = 4.f;
     st.glow_k = 0.4f;
-    display_text_centered(img, "HEXLIGHT", 160.f, 136.f, st);
+    display_text_centered(img, "THE BRAX", 160.f, 136.f, st);
     st.size = 8.f;
     st.spacing = 1.2f;
     st.weight = 0.11f;
     st.glow_px = 0.f;
     st.top = pal::gold();
     st.bottom = pal::orange();
-    display_text_centered(img, "SOFTWORKS", 160.f, 166.f, st);
-    label(img, "presents", 206, rgb(160, 170, 200), rgb(110, 120, 160));
+    display_text_centered(img, "DEVELOPERS", 160.f, 166.f, st);
+    label(img, "present", 206, rgb(160, 170, 200), rgb(110, 120, 160));
     return img;
 }
 
@@ -226,7 +217,7 @@ Image title() {
         img.add(x, 122, pal::electric(), 0.45f * k);
         img.add(x, 144, pal::electric(), 0.45f * k);
     }
-    label(img, "(C) HEXLIGHT SOFTWORKS", 230, rgb(120, 130, 170), rgb(90, 100, 140));
+    label(img, "BY THE BRAX DEVELOPERS", 230, rgb(120, 130, 170), rgb(90, 100, 140));
     return img;
 }
 
@@ -303,11 +294,11 @@ Image credits() {
     int y = 50;
     auto head = [&](const std::string& s) { label(img, s, y, head0, head1); y += 12; };
     auto line = [&](const std::string& s) { label(img, s, y, body0, body1); y += 10; };
-    head("A HEXLIGHT SOFTWORKS GAME");
+    head("MADE BY THE BRAX DEVELOPERS");
     y += 2;
-    line("Design and code ...... Ines Varga");
-    line("Art and sound code .. Tomas Reyes");
-    line("Music ............... Juno Abeni");
+    line("Free software under the zlib");
+    line("licence: code, pictures, sound");
+    line("and music alike.");
     y += 8;
     head("BUILT WITH");
     y += 2;
@@ -318,7 +309,7 @@ Image credits() {
     head("EVERY PIXEL AND NOTE");
     y += 2;
     line("Each picture, glyph, sound and");
-    line("tune in BRAX is drawn or played");
+    line("tune in brax is drawn or played");
     line("by the game's own generator.");
     label(img, "Thanks for playing!", 226, pal::cyan_pale(), pal::cyan());
     return img;

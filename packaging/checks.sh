@@ -1,0 +1,15 @@
+# checks.sh -- named expectations for the install and package tests, which
+# source it: each prints "ok: ..." or "FAIL: ..." and counts the failures.
+
+failures=0
+# fail DESCRIPTION: one failed expectation
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+# check DESCRIPTION COMMAND...: one named expectation
+check() {
+    what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else fail "$what"; fi
+}
