@@ -1,7 +1,7 @@
 # arm-linux.cmake -- the part of the ARM toolchain files shared by both
 # architectures; cmake/armhf.cmake and cmake/arm64.cmake set
-# BRAX_ARM_ARCH, BRAX_ARM_TRIPLET, BRAX_ARM_PROCESSOR and BRAX_ARM_QEMU and
-# include it.
+# BRAX_ARM_ARCH, BRAX_ARM_TRIPLET, BRAX_ARM_PROCESSOR, BRAX_ARM_QEMU and
+# maybe BRAX_ARM_FLAGS (extra compiler options), and include it.
 #
 # The compilers are Debian's cross compilers (crossbuild-essential-ARCH),
 # which keep their own C and C++ headers and libraries. Everything else,
@@ -30,8 +30,8 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAX_SYSROOT)
 
 set(_lib "${BRAX_SYSROOT}/usr/lib/${BRAX_ARM_TRIPLET}")
 set(_include "-isystem ${BRAX_SYSROOT}/usr/include/${BRAX_ARM_TRIPLET} -isystem ${BRAX_SYSROOT}/usr/include")
-set(CMAKE_C_FLAGS_INIT "${_include}")
-set(CMAKE_CXX_FLAGS_INIT "${_include}")
+set(CMAKE_C_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
+set(CMAKE_CXX_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT
     "-L${_lib} -Wl,-rpath-link,${_lib}:${_lib}/pulseaudio:${BRAX_SYSROOT}/lib/${BRAX_ARM_TRIPLET}")

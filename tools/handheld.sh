@@ -14,11 +14,11 @@ cache=$build/CMakeCache.txt
 value() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
 [ -f "$cache" ] || { echo "handheld.sh: no CMake build in $build" >&2; exit 1; }
 version=$(value CMAKE_PROJECT_VERSION)
-triplet=$(value CMAKE_LIBRARY_ARCHITECTURE)
-case $triplet in
-    arm-linux-gnueabihf) arch=armhf ;;
-    aarch64-linux-gnu) arch=arm64 ;;
-    *) echo "handheld.sh: $build is not an ARM build (library architecture '$triplet')" >&2; exit 1 ;;
+strip=$(value CMAKE_STRIP)
+case $(basename "$strip") in
+    arm-linux-gnueabihf-strip) arch=armhf ;;
+    aarch64-linux-gnu-strip) arch=arm64 ;;
+    *) echo "handheld.sh: $build is not an ARM build (its strip is '$strip')" >&2; exit 1 ;;
 esac
 [ -n "$version" ] || { echo "handheld.sh: no project version in $cache" >&2; exit 1; }
 for f in "$build/brax" LICENSE packaging/handheld/brax.sh packaging/handheld/README.txt data/gfx; do
@@ -29,7 +29,7 @@ stage=$(mktemp -d "${TMPDIR:-/tmp}/brax-handheld-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 folder=$stage/brax
 mkdir "$folder"
-"$triplet-strip" -o "$folder/brax" "$build/brax"
+"$strip" -o "$folder/brax" "$build/brax"
 cp -R data "$folder/data"
 cp packaging/handheld/brax.sh packaging/handheld/README.txt LICENSE "$folder/"
 chmod -R u=rwX,go=rX "$folder"

@@ -30,6 +30,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 failures=0
+size() { if [ -f "$1" ]; then wc -c <"$1"; else echo 0; fi; }
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check() {
     what=$1
@@ -71,7 +72,7 @@ play() {
         echo $! >"$tmp/pid"
         wait $!
         echo $? >"$tmp/status"
-    ) &
+    ) 2>/dev/null &
     tries=0
     while [ ! -s "$tmp/pid" ] && [ "$tries" -lt 100 ]; do
         sleep 0.1; tries=$((tries + 1))
@@ -81,7 +82,7 @@ play() {
     # that takes a few seconds.
     tries=0
     while [ "$tries" -lt 600 ]; do
-        [ "$(wc -c <"$game/brax-hiscore.dat" 2>/dev/null)" = 80 ] && break
+        [ "$(size "$game/brax-hiscore.dat")" -eq 80 ] && break
         [ -e "$tmp/status" ] && break
         sleep 0.1; tries=$((tries + 1))
     done
@@ -99,7 +100,7 @@ show_log() { echo "--- the game's output:" >&2; cat "$tmp/log" >&2; }
 # 1. By its full path, which has spaces, from another directory.
 play NOTHING_SET=1 "$game/brax.sh"
 check "full path: the 80-byte table is written inside the folder" \
-    test "$(wc -c <"$game/brax-hiscore.dat" 2>/dev/null)" = 80
+    test "$(size "$game/brax-hiscore.dat")" -eq 80
 check "full path: nothing written where it was started from" test -z "$(ls -A "$tmp/elsewhere")"
 check "full path: the game waits at its title" alive || show_log
 check "full path: the game runs in its folder" \
@@ -112,7 +113,7 @@ stop
 ln -s "../SD card/my games/brax/brax.sh" "$tmp/elsewhere/start brax"
 play SDL12COMPAT_USE_GAME_CONTROLLERS=0 "./start brax"
 check "link: the 80-byte table is written inside the folder" \
-    test "$(wc -c <"$game/brax-hiscore.dat" 2>/dev/null)" = 80
+    test "$(size "$game/brax-hiscore.dat")" -eq 80
 check "link: the game waits at its title" alive || show_log
 check "link: the caller's SDL12COMPAT_USE_GAME_CONTROLLERS=0 is kept" \
     sh -c 'tr "\0" "\n" <"/proc/$1/environ" | grep -qx SDL12COMPAT_USE_GAME_CONTROLLERS=0' sh "$pid"
