@@ -65,7 +65,7 @@ check "the game is stripped" sh -c '! grep -qa "\.symtab" "$1"' sh "$game/brax"
 # process id in $pid. The start script execs the game, so the script's
 # process becomes the game's.
 play() {
-    rm -f -- "$game/brax-hiscore.dat" "$tmp/status"
+    rm -f -- "$game/brax-hiscore.dat" "$tmp/status" "$tmp/pid"
     (
         cd "$tmp/elsewhere" || exit 1
         env "$1" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$2" >"$tmp/log" 2>&1 &
