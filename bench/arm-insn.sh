@@ -8,7 +8,9 @@
 # state restores alone, the same in all three). Everything else, start-up,
 # the warm-up frames and shutdown, is the same in the three runs, so a
 # way's run less the third, over FRAMES, is that way's frame, as callgrind
-# measures it on x86-64 (make callgrind). Run from the repository root.
+# measures it on x86-64 (make callgrind), and the same goals apply: exits 1
+# when the game's frame costs more than 400,000 instructions or 0.4 of the
+# straightforward one. Run from the repository root.
 set -eu
 plugin=$1 qemu=$2 sysroot=$3 driver=$4 frames=$5
 
@@ -32,4 +34,7 @@ awk -v n="$frames" -v z="$none" -v g="$game" -v p="$plain" -v q="$qemu" 'BEGIN {
     printf "game frame (the game'"'"'s way):    %d instructions\n", gf
     printf "straightforward frame:          %d instructions\n", pf
     printf "ratio:                          %.3f\n", gf / pf
+    ok = (gf <= 400000 && gf / pf <= 0.4)
+    printf "goals (<= 400000, ratio <= 0.4): %s\n", ok ? "met" : "MISSED"
+    exit ok ? 0 : 1
 }'
