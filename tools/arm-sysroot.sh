@@ -28,6 +28,11 @@ SKIP="libc6-dev linux-libc-dev libcrypt-dev libnsl-dev libtirpc-dev libc-dev-bin
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
+# It is emptied before each unpacking: only a directory this script made.
+if [ -n "$(ls -A "$dir")" ] && [ ! -f "$dir/.packages" ] && [ ! -f "$dir/.unpacking" ]; then
+    echo "arm-sysroot.sh: $dir is not empty and was not made by this script" >&2
+    exit 1
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/brax-sysroot-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -65,6 +70,7 @@ chmod 755 "$work"
 chown _apt "$work/debs" 2>/dev/null || true
 (cd "$work/debs" && apt-get download -qq $(cat "$work/list"))
 find "$dir" -mindepth 1 -delete
+: >"$dir/.unpacking"
 for deb in "$work"/debs/*.deb; do
     dpkg-deb -x "$deb" "$dir"
 done
@@ -83,4 +89,5 @@ find "$dir" -type l | while read -r link; do
     esac
 done
 cp "$work/list" "$dir/.packages"
+rm -f "$dir/.unpacking"
 echo "arm-sysroot.sh: $dir ready"
