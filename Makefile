@@ -5,7 +5,8 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD     ?= build
 TESTBUILD ?= build-test
 
-.PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind deb test-deb
+.PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
+	deb test-deb arm-deps arm test-arm handheld insn-arm
 
 all: build
 
@@ -92,6 +93,44 @@ test: deps
 	    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
+# The ARM builds, one per Debian architecture in ARCHES, each in
+# $(ARMBUILD)/ARCH with the toolchain file cmake/ARCH.cmake: the game, its
+# tests and the tools, built against the sysroot $(ARMBUILD)/sysroot-ARCH
+# (README, "ARM builds"). arm-deps installs what is missing: the cross
+# compilers, qemu-user and its binfmt handlers, and the sysroots.
+ARMBUILD ?= build-arm
+ARCHES   ?= armhf arm64
+
+arm-deps: deps
+	@sh tools/install-arm.sh $(ARCHES)
+	@set -e; for a in $(ARCHES); do sh tools/arm-sysroot.sh $$a $(ARMBUILD)/sysroot-$$a; done
+
+arm: arm-deps
+	set -e; for a in $(ARCHES); do \
+	    sysroot=$$(cd $(ARMBUILD)/sysroot-$$a && pwd); \
+	    cmake -S . -B $(ARMBUILD)/$$a -DCMAKE_TOOLCHAIN_FILE=cmake/$$a.cmake \
+	        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAX_SYSROOT="$$sysroot"; \
+	    cmake --build $(ARMBUILD)/$$a -j $(JOBS); \
+	done
+
+# The folder a player copies onto the handheld's card, one archive per
+# architecture: $(ARMBUILD)/brax-VERSION-ARCH.tar.gz (tools/handheld.sh).
+handheld: arm
+	set -e; for a in $(ARCHES); do sh tools/handheld.sh $(ARMBUILD)/$$a $(ARMBUILD); done
+
+# Every test of each ARM build (no sanitizers) under qemu-user, headless,
+# the golden runs compared with the digests of tests/golden, and then each
+# handheld archive unpacked and started (tests/handheld/check.sh).
+test-arm: handheld
+	set -e; for a in $(ARCHES); do \
+	    export QEMU_LD_PREFIX=$$(cd $(ARMBUILD)/sysroot-$$a && pwd); \
+	    echo "== $$a: CTest under qemu-user"; \
+	    (cd $(ARMBUILD)/$$a && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	        ctest --output-on-failure -j $(JOBS)); \
+	    echo "== $$a: the handheld archive"; \
+	    sh tests/handheld/check.sh $(ARMBUILD)/brax-*-$$a.tar.gz; \
+	done
+
 # Benchmarks of the worst-case game frame (the game's way and the
 # straightforward way, with their ratio), the present, the collision pass
 # and start-up loading: a Release build in $(BENCHBUILD), run headless from
@@ -114,6 +153,16 @@ CALLGRIND_FRAMES ?= 100
 callgrind: bench-build
 	@sh tools/install-deps.sh valgrind
 	sh bench/callgrind.sh ./$(BENCHBUILD)/bench/brax-frame-driver $(CALLGRIND_FRAMES) $(BENCHBUILD)/callgrind.out
+
+# The same instruction counts for each ARM build, under qemu-user with our
+# own counting plugin (bench/qemu_insn.cpp, built for this machine).
+insn-arm: arm
+	g++ -O2 -shared -fPIC -o $(ARMBUILD)/libbrax-qemu-insn.so bench/qemu_insn.cpp
+	set -e; for a in $(ARCHES); do \
+	    case $$a in armhf) q=qemu-arm ;; arm64) q=qemu-aarch64 ;; esac; \
+	    sh bench/arm-insn.sh $(ARMBUILD)/libbrax-qemu-insn.so $$q $(ARMBUILD)/sysroot-$$a \
+	        $(ARMBUILD)/$$a/bench/brax-frame-driver $(CALLGRIND_FRAMES); \
+	done
 
 # The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
 # each run for FUZZ_SECONDS on a working copy of its seed corpus in
@@ -141,4 +190,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) build-deb
+	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD)

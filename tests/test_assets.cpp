@@ -150,11 +150,28 @@ TEST(Assets, GeneratorReproducesDataByteForByte) {
     const std::string cmd = "'" + gen + "' '" + tmp.path() + "/data' '" + tmp.path() + "/title.png'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
+    // Files whose bytes a system library of this target makes differently
+    // from x86-64's (tests/CMakeLists.txt names them, with the reason):
+    // made all the same, but not compared.
+    std::set<std::string> library_made;
+    if (const char* list = std::getenv("BRAX_ASSETS_LIBRARY_BYTES")) {
+        std::string all = list;
+        for (size_t at = 0; at < all.size();) {
+            size_t end = std::min(all.find(':', at), all.size());
+            library_made.insert(all.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+
     const std::set<std::string> made = files_under(tmp.path() + "/data");
     EXPECT_EQ(made, files_under("data"));
     for (const std::string& f : made) {
         Bytes a = read_file(tmp.path() + "/data/" + f), b = read_file("data/" + f);
         EXPECT_FALSE(a.empty()) << f;
+        if (library_made.count(f)) {
+            std::printf("not compared on this target: %s\n", f.c_str());
+            continue;
+        }
         EXPECT_TRUE(a == b) << f << " differs from the regenerated file";
     }
     Bytes title = read_file(tmp.path() + "/title.png");

@@ -1,0 +1,53 @@
+# arm-linux.cmake -- the part of the ARM toolchain files shared by both
+# architectures; cmake/armhf.cmake and cmake/arm64.cmake set
+# BRAX_ARM_ARCH, BRAX_ARM_TRIPLET, BRAX_ARM_PROCESSOR, BRAX_ARM_QEMU and
+# maybe BRAX_ARM_FLAGS (extra compiler options), and include it.
+#
+# The compilers are Debian's cross compilers (crossbuild-essential-ARCH),
+# which keep their own C and C++ headers and libraries. Everything else,
+# SDL 1.2, SDL_image, SDL_mixer, libpng, Ogg/Vorbis and GoogleTest, comes
+# from the sysroot that tools/arm-sysroot.sh unpacks, by default
+# build-arm/sysroot-ARCH of the source tree (BRAX_SYSROOT overrides it).
+# Programs built here run under qemu-user with that sysroot as their
+# library root, so CTest and build steps can run them on this machine.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${BRAX_ARM_PROCESSOR})
+set(CMAKE_LIBRARY_ARCHITECTURE ${BRAX_ARM_TRIPLET})
+set(CMAKE_C_COMPILER ${BRAX_ARM_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${BRAX_ARM_TRIPLET}-g++)
+
+if(NOT BRAX_SYSROOT)
+  get_filename_component(BRAX_SYSROOT
+    "${CMAKE_CURRENT_LIST_DIR}/../build-arm/sysroot-${BRAX_ARM_ARCH}" ABSOLUTE)
+endif()
+set(BRAX_SYSROOT "${BRAX_SYSROOT}" CACHE PATH "the ${BRAX_ARM_ARCH} sysroot (tools/arm-sysroot.sh)")
+if(NOT EXISTS "${BRAX_SYSROOT}/.packages")
+  message(FATAL_ERROR "no ${BRAX_ARM_ARCH} sysroot at ${BRAX_SYSROOT}: make it with "
+                      "tools/arm-sysroot.sh ${BRAX_ARM_ARCH} ${BRAX_SYSROOT} (make arm does)")
+endif()
+# try_compile projects read this file again and need the sysroot too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAX_SYSROOT)
+
+set(_lib "${BRAX_SYSROOT}/usr/lib/${BRAX_ARM_TRIPLET}")
+set(_include "-isystem ${BRAX_SYSROOT}/usr/include/${BRAX_ARM_TRIPLET} -isystem ${BRAX_SYSROOT}/usr/include")
+set(CMAKE_C_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
+set(CMAKE_CXX_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_INIT
+    "-L${_lib} -Wl,-rpath-link,${_lib}:${_lib}/pulseaudio:${BRAX_SYSROOT}/lib/${BRAX_ARM_TRIPLET}")
+endforeach()
+
+# pkg-config reads only the sysroot's .pc files and prefixes their paths.
+set(ENV{PKG_CONFIG_LIBDIR} "${_lib}/pkgconfig:${BRAX_SYSROOT}/usr/share/pkgconfig")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "${BRAX_SYSROOT}")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# find_package (GoogleTest's CMake files) and find_library look in the
+# sysroot only; programs are the build machine's.
+set(CMAKE_FIND_ROOT_PATH "${BRAX_SYSROOT}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BRAX_ARM_QEMU} -L ${BRAX_SYSROOT})

@@ -1,0 +1,20 @@
+#!/bin/sh
+# brax.sh -- starts brax on a handheld from the folder this script is in.
+#
+# The game reads data/ and writes brax-hiscore.dat in its working
+# directory, so it runs in this folder, wherever the folder was copied to
+# (any path, spaces included; a link to this script works too). Arguments
+# go to the game, which ignores them; its exit status is the script's.
+
+# readlink -f (coreutils and busybox alike) follows links to this script.
+self=$(readlink -f -- "$0" 2>/dev/null) || self=$0
+CDPATH='' cd -P -- "$(dirname -- "$self")" || exit 1
+
+# sdl12-compat then opens the pad through SDL 2's game-controller
+# mappings, which know the common handheld pads; a value already set wins.
+# No window scaling is set: the game draws 320 x 240, the handheld's own
+# screen size, so there is nothing to scale.
+SDL12COMPAT_USE_GAME_CONTROLLERS=${SDL12COMPAT_USE_GAME_CONTROLLERS:-1}
+export SDL12COMPAT_USE_GAME_CONTROLLERS
+
+exec ./brax "$@"
