@@ -10,11 +10,10 @@
 self=$(readlink -f -- "$0" 2>/dev/null) || self=$0
 CDPATH='' cd -P -- "$(dirname -- "$self")" || exit 1
 
-# sdl12-compat then opens the pad through SDL 2's game-controller
-# mappings, which know the common handheld pads; a value already set wins.
-# No window scaling is set: the game draws 320 x 240, the handheld's own
-# screen size, so there is nothing to scale.
-SDL12COMPAT_USE_GAME_CONTROLLERS=${SDL12COMPAT_USE_GAME_CONTROLLERS:-1}
-export SDL12COMPAT_USE_GAME_CONTROLLERS
+# No SDL settings: the game draws 320 x 240, the handheld's own screen
+# size, so there is nothing to scale, and it asks for a pad SDL 2 knows in
+# the standard controller layout itself (SDL12COMPAT_USE_GAME_CONTROLLERS
+# set here for every pad would hide a built-in pad that SDL 2 does not
+# know). A value the caller set still reaches the game.
 
 exec ./brax "$@"

@@ -6,8 +6,8 @@
 # its full path and by a relative one, until the game has reached its
 # title and written its 80-byte high-score table inside the folder; the
 # game then waits at the title for good and is killed. Also checks that
-# the script sets SDL12COMPAT_USE_GAME_CONTROLLERS to 1 unless the caller
-# set it.
+# the script leaves SDL12COMPAT_USE_GAME_CONTROLLERS to the game unless
+# the caller set it.
 #
 # An ARM game runs here through qemu-user's binfmt handler; the caller
 # exports QEMU_LD_PREFIX (the ARM sysroot). `make test-arm` runs this for
@@ -105,8 +105,8 @@ check "full path: nothing written where it was started from" test -z "$(ls -A "$
 check "full path: the game waits at its title" alive || show_log
 check "full path: the game runs in its folder" \
     test "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$(cd "$game" && pwd -P)"
-check "full path: SDL12COMPAT_USE_GAME_CONTROLLERS=1 by default" \
-    sh -c 'tr "\0" "\n" <"/proc/$1/environ" | grep -qx SDL12COMPAT_USE_GAME_CONTROLLERS=1' sh "$pid"
+check "full path: SDL12COMPAT_USE_GAME_CONTROLLERS left to the game" \
+    sh -c '! tr "\0" "\n" <"/proc/$1/environ" | grep -q ^SDL12COMPAT_USE_GAME_CONTROLLERS=' sh "$pid"
 stop
 
 # 2. By a relative path, through a link, with the caller's own setting.
