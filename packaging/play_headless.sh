@@ -52,7 +52,7 @@ while [ ! -s "$tmp/game.pid" ] && [ "$tries" -lt 100 ]; do
 done
 game_pid=$(cat "$tmp/game.pid" 2>/dev/null)
 
-failures=0
+. "$(dirname "$0")/checks.sh"
 tries=0
 title=
 while [ "$tries" -lt 300 ]; do
@@ -63,35 +63,20 @@ while [ "$tries" -lt 300 ]; do
 done
 [ -n "$title" ] && sleep 0.5
 if [ -e "$tmp/game.status" ]; then
-    echo "FAIL: the game ended early with status $(cat "$tmp/game.status")" >&2
-    failures=$((failures + 1))
+    fail "the game ended early with status $(cat "$tmp/game.status")"
 fi
 if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
 wait "$watcher" 2>/dev/null
 game_pid=
-if [ -n "$title" ]; then
-    echo "ok: real game: reaches the title and its music"
-else
-    echo "FAIL: real game: the title's music never started" >&2
-    failures=$((failures + 1))
-fi
+check "real game: reaches the title and its music" test -n "$title"
 
 # Ten rows of a three-letter name with its zero byte and a little-endian
 # 32-bit score: the game's built-in table.
 printf 'KXV\000\350\003\000\000QEN\000\204\003\000\000YPV\000\040\003\000\000GUZ\000\274\002\000\000WZK\000\130\002\000\000R Y\000\364\001\000\000QXF\000\220\001\000\000N U\000\054\001\000\000C X\000\220\001\000\000ZOT\000\054\001\000\000' \
     >"$tmp/expected.dat"
-if cmp -s "$tmp/expected.dat" "$table"; then
-    echo "ok: real game: writes the default table, 80 bytes, in the per-user directory"
-else
-    echo "FAIL: real game: the default table, 80 bytes, in $table" >&2
-    failures=$((failures + 1))
-fi
-if [ -L "$user/data" ] && [ "$(readlink -- "$user/data")" = "$data" ]; then
-    echo "ok: real game: data links to the installed tree"
-else
-    echo "FAIL: real game: $user/data should link to $data" >&2
-    failures=$((failures + 1))
-fi
+check "real game: writes the default table, 80 bytes, in $table" cmp -s "$tmp/expected.dat" "$table"
+check "real game: $user/data links to the installed tree $data" \
+    test -L "$user/data" -a "$(readlink -- "$user/data")" = "$data"
 if [ "$failures" -ne 0 ]; then
     echo "--- the game's output:" >&2
     cat -- "$tmp/game.log" >&2

@@ -143,11 +143,13 @@ bool write_all(int fd, const FileBytes& bytes)
     return true;
 }
 
-// Puts fd's contents on the disk and closes it; false when either fails
-// (a close can be the first to report a lost write).
-bool sync_and_close(int fd)
+// Makes bytes the whole of fd's file, puts it on the disk and closes fd;
+// false when any step fails (a close can be the first to report a lost
+// write). fd is closed either way.
+bool write_whole_and_close(int fd, const FileBytes& bytes)
 {
-    bool synced = reach(SaveStep::Sync) && fsync(fd) == 0;
+    bool written = write_all(fd, bytes) && ftruncate(fd, bytes.size()) == 0;
+    bool synced = written && reach(SaveStep::Sync) && fsync(fd) == 0;
     bool closed = close(fd) == 0;
     return synced && closed;
 }
@@ -182,11 +184,7 @@ bool keep_owner_and_mode(int fd, const struct stat& old)
 bool write_in_place(const std::string& path, const FileBytes& bytes)
 {
     int fd = reach(SaveStep::InPlace) ? open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1;
-    if (fd < 0)
-        return false;
-    bool written = write_all(fd, bytes) && ftruncate(fd, bytes.size()) == 0;
-    bool on_disk = written ? sync_and_close(fd) : (close(fd), false);
-    return on_disk;
+    return fd >= 0 && write_whole_and_close(fd, bytes);
 }
 
 // Whether this process may write the file at path itself (its effective
@@ -230,9 +228,8 @@ bool write_high_scores(const HighScoreTable& table)
         return write_in_place(target, bytes);
     }
 
-    bool written = write_all(fd, bytes);
-    bool on_disk = written ? sync_and_close(fd) : (close(fd), false);
-    bool replaced = on_disk && reach(SaveStep::Rename) && std::rename(temp.c_str(), target.c_str()) == 0;
+    bool replaced = write_whole_and_close(fd, bytes) && reach(SaveStep::Rename) &&
+                    std::rename(temp.c_str(), target.c_str()) == 0;
     if (!replaced) {
         unlink(temp.c_str());
         return false;

@@ -29,14 +29,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-failures=0
+. "$(dirname "$0")/../../packaging/checks.sh"
 size() { if [ -f "$1" ]; then wc -c <"$1"; else echo 0; fi; }
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-check() {
-    what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else fail "$what"; return 1; fi
-}
 
 card="$tmp/SD card/my games"
 mkdir -p "$card" "$tmp/elsewhere"
