@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/hiscore.h"
+#include "support/file_calls.h"
 #include "support/headless.h"
 
 namespace {
@@ -211,6 +212,55 @@ TEST(HighScoreSave, PutsTheNewTableOnTheDiskBeforeItReplacesTheOld)
     const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::Write, SaveStep::Sync,
                                          SaveStep::Rename, SaveStep::SyncFolder};
     EXPECT_EQ(logged_steps(), order) << "write, sync, rename, then sync the folder";
+}
+
+// The step log above is written before each call; these are the calls
+// themselves, as the C library gets them.
+TEST(HighScoreSave, TheNewBytesAreSyncedBeforeTheyReplaceTheTableOrAfterTheyOverwriteIt)
+{
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "written in place" : "replaced");
+        ScratchDir dir;
+        ASSERT_TRUE(write_high_scores(sample_table(900)));
+        struct stat table, folder;
+        ASSERT_EQ(stat(HIGH_SCORE_FILE, &table), 0);
+        ASSERT_EQ(stat(".", &folder), 0);
+
+        save_fault = in_place ? SaveStep::Open : SaveStep::None;
+        file_calls_start();
+        ASSERT_TRUE(write_high_scores(sample_table(5)));
+        std::vector<FileCall> calls = file_calls_stop();
+        save_fault = SaveStep::None;
+
+        // The file that ends up as the table: the one renamed over it, or
+        // the table itself.
+        size_t rename_at = calls.size();
+        for (size_t i = 0; i < calls.size(); i++)
+            if (calls[i].kind == FileCall::Rename && calls[i].path == HIGH_SCORE_FILE)
+                rename_at = i;
+        ASSERT_EQ(rename_at == calls.size(), in_place) << "a rename over the table only when replacing";
+        const ino_t saved = in_place ? table.st_ino : calls[rename_at].inode;
+        auto is = [&](size_t i, FileCall::Kind kind, ino_t inode) {
+            return calls[i].kind == kind && calls[i].inode == inode;
+        };
+        size_t last_write = calls.size(), sync_after = calls.size();
+        for (size_t i = 0; i < rename_at; i++) {
+            if (is(i, FileCall::Write, saved))
+                last_write = i, sync_after = calls.size();
+            if (is(i, FileCall::Sync, saved) && last_write < i && sync_after == calls.size())
+                sync_after = i;
+        }
+        ASSERT_NE(last_write, calls.size()) << "the table's bytes were never written";
+        EXPECT_NE(sync_after, calls.size()) << "the new bytes were not synced after their last write"
+                                            << (in_place ? "" : " and before the rename");
+        if (!in_place) {
+            bool folder_synced = false;
+            for (size_t i = rename_at + 1; i < calls.size(); i++)
+                folder_synced |= is(i, FileCall::Sync, folder.st_ino);
+            EXPECT_TRUE(folder_synced) << "the folder was not synced after the rename";
+        }
+        EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(5)));
+    }
 }
 
 TEST(HighScoreSave, AFailureAtAnyStepOfTheReplaceLeavesThePreviousFileWhole)

@@ -10,7 +10,7 @@ PACKAGES="g++ make cmake pkg-config
 libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
 libpng-dev libvorbis-dev libogg-dev
 libgtest-dev libbenchmark-dev
-desktop-file-utils
+desktop-file-utils xvfb xauth
 $*"
 
 missing=""

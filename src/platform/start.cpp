@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "platform/ending.h"
 #include "platform/sound.h"
 #include "platform/sys.h"
 
@@ -12,12 +13,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 // The signals that end a program by a fault or a request to dump core.
-constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGQUIT, SIGPIPE};
+constexpr std::initializer_list<int> FATAL_SIGNALS = {SIGSEGV, SIGBUS, SIGFPE, SIGQUIT, SIGPIPE};
 
 // Ends the program through exit, and so through the exit handler, with the
 // negated signal number as its status (245 for a segmentation fault). The
@@ -31,16 +31,19 @@ void exit_on_fatal_signal(int sig)
     std::exit(-sig);
 }
 
+// Runs at every exit, with the status exit was given: the watchdog first,
+// so that nothing the exit handler waits on can keep the process alive.
+void end_program(int status)
+{
+    watch_exit(status);
+    exit_handler();
+}
+
 }  // namespace
 
 void catch_fatal_signals()
 {
-    struct sigaction action {};
-    action.sa_handler = exit_on_fatal_signal;
-    action.sa_flags = SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    for (int s : FATAL_SIGNALS)
-        sigaction(s, &action, nullptr);
+    catch_signals(FATAL_SIGNALS, exit_on_fatal_signal, SA_NODEFER);
 }
 
 int run_program()
@@ -51,10 +54,12 @@ int run_program()
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         std::exit(1);
     }
-    std::atexit(exit_handler);
+    sys_at_exit(end_program);
     // SDL 1.2 turned a crash into an exit; the SDL 1.2 of today's systems
     // (sdl12-compat over SDL 2) does not, so the game does it itself.
     catch_fatal_signals();
+    // After SDL_Init, which installs SDL's own handlers for two of them.
+    catch_end_requests();
 
     // The handheld's button pad; absent on a desktop, where the keyboard
     // works alone. The handle stays open for the whole run.
@@ -97,10 +102,7 @@ void exit_handler()
     SDL_Quit();
     screen = nullptr;
 
-    // Hand the console back to its launcher. Where there is none (a
-    // desktop), execl fails and exit goes on with the status it was given.
-    if (chdir(LAUNCHER_DIR) != 0) {
-        // No launcher directory: the exec below fails too.
-    }
-    execl(LAUNCHER_PATH, LAUNCHER_PATH, static_cast<char*>(nullptr));
+    // Where there is no launcher (a desktop), exit goes on with the status
+    // it was given.
+    hand_over_to_launcher();
 }

@@ -7,9 +7,9 @@
 // status 1 (SDL does not start) or 2 (the display mode is refused).
 int run_program();
 
-// Registered with atexit by run_program: frees the run-long resources,
-// shuts SDL down and hands over to the handheld's launcher. Runs its work
-// once however often it is called.
+// Runs at exit (run_program registers it, after the exit's watchdog of
+// ending.h): frees the run-long resources, shuts SDL down and hands over to
+// the handheld's launcher. Runs its work once however often it is called.
 void exit_handler();
 
 // Makes a segmentation fault, bus error, arithmetic fault, quit signal or

@@ -18,6 +18,9 @@ void sys_delay(uint32_t ms);
 
 // Takes one pending event into *event; returns 1, or 0 when none is pending
 // (SDL_PollEvent).
+//
+// This, sys_delay and sys_present are the safe points where a pending
+// request to end (SIGTERM, SIGHUP, SIGINT) ends the program: see ending.h.
 int sys_poll_event(SDL_Event* event);
 
 // The key-state array indexed by SDLK_ value, 1 while the key is held
@@ -29,6 +32,11 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags);
 
 // Presents the surface (SDL_Flip); returns SDL_Flip's result.
 int sys_present(SDL_Surface* surface);
+
+// Registers handler to run at every exit, as atexit does, given the status
+// exit was called with (the exit's watchdog ends the process with it when
+// the shutdown blocks). Called once by run_program.
+void sys_at_exit(void (*handler)(int status));
 
 // Joystick 0 as SDL presents it: its numbers of buttons, axes and hats, or
 // -1 in each when it is not open. Read once per run by pad_poll.

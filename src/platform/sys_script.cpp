@@ -5,6 +5,7 @@
 // keys come from the script of script.h, so a run is deterministic and
 // takes milliseconds.
 #include "platform/script.h"
+#include "platform/ending.h"
 #include "platform/sys.h"
 
 #include <array>
@@ -98,10 +99,12 @@ void sys_delay(uint32_t ms)
 {
     now_ms += ms;
     check_time_limit();
+    end_if_requested();
 }
 
 int sys_poll_event(SDL_Event* event)
 {
+    end_if_requested();
     pump();
     if (pending.empty())
         return 0;
@@ -139,6 +142,8 @@ int sys_present(SDL_Surface* surface)
     now_ms += present_cost_ms;
     last_present_ms = now_ms;
     check_time_limit();
+    // After the hook: a signal a test raises there ends the run here.
+    end_if_requested();
     return result;
 }
 

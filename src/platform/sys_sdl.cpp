@@ -1,5 +1,6 @@
 // sys_sdl.cpp -- the platform backend on SDL itself: the game links this one
 #include "platform/sys.h"
+#include "platform/ending.h"
 #include "platform/present.h"
 #include "platform/window.h"
 
@@ -7,12 +8,17 @@
 
 uint32_t sys_ticks() { return SDL_GetTicks(); }
 
-void sys_delay(uint32_t ms) { SDL_Delay(ms); }
+void sys_delay(uint32_t ms)
+{
+    SDL_Delay(ms);
+    end_if_requested();
+}
 
 // F11 and Alt+Enter switch between the window and full screen here and
 // never reach the game (window.h).
 int sys_poll_event(SDL_Event* event)
 {
+    end_if_requested();
     while (SDL_PollEvent(event)) {
         const WindowKey key = window_key(*event);
         if (key == WindowKey::Pass)
@@ -42,6 +48,7 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
 // the player sees the same screen for a fraction of the work.
 int sys_present(SDL_Surface* surface)
 {
+    end_if_requested();
     if (!present_wanted(surface, SDL_GetTicks()))
         return 0;
     return SDL_Flip(surface);
