@@ -1,8 +1,12 @@
 // test_start.cpp -- start-up's exit statuses and messages, and the exit handler
 #include <gtest/gtest.h>
 
+#include "frontend/hiscore.h"
+#include "game/world.h"
 #include "gfx/surface.h"
+#include "platform/input.h"
 #include "platform/start.h"
+#include "support/file_calls.h"
 #include "support/headless.h"
 
 #include <csignal>
@@ -145,4 +149,212 @@ TEST(FatalSignal, ASecondOneDuringTheExitEndsTheProcessByTheSignal)
         EXPECT_EQ(r.status, -SIGSEGV) << "ended by the second signal's default action";
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << r.err;
     }
+}
+
+// ---- requests to end ----------------------------------------------------
+
+namespace {
+
+enum class Moment { IntroFade, Title, Game, Entry, Save };
+
+struct EndCase {
+    Moment moment;
+    int sig;
+};
+EndCase end_case;
+int game_presents = 0;
+bool entry_answered = false;
+
+void raise_end_request() { raise(end_case.sig); }
+
+// The entry screen has made room for the new row: row 1 now repeats row 0
+// (the table's names are all different before).
+bool in_the_entry()
+{
+    return std::memcmp(&high_scores[0], &high_scores[1], sizeof(HighScoreEntry)) == 0;
+}
+
+// At each present of the whole program: plays on to the moment, then
+// raises the signal there (or, for a save, inside the save's fsync).
+void end_at_the_moment(SDL_Surface*)
+{
+    const EndCase& c = end_case;
+    static int presents = 0;
+    presents++;
+    if (game.level == 1 && ++game_presents == 1 && c.moment >= Moment::Entry) {
+        // Pause with Start, Down to Quit, choose it with B: the game ends
+        // with 0 points, which beats the table's -1 rows.
+        const uint32_t now = script_now();
+        script_button(now + 200, BUTTON_START, true);
+        script_button(now + 400, BUTTON_DOWN, true);
+        script_button(now + 410, BUTTON_DOWN, false);
+        script_button(now + 600, BUTTON_B, true);
+    }
+    bool now = false;
+    switch (c.moment) {
+    case Moment::IntroFade:
+        now = presents == 20;
+        break;
+    case Moment::Title:
+        now = script_now() >= 7000;
+        break;
+    case Moment::Game:
+        now = game_presents == 5;
+        break;
+    case Moment::Entry:
+        now = in_the_entry();
+        break;
+    case Moment::Save:
+        if (in_the_entry() && !entry_answered) {
+            entry_answered = true;
+            script_key(script_now() + 100, SDLK_SPACE, true);
+            file_calls_start(raise_end_request);
+        }
+        break;
+    }
+    if (now) {
+        script_on_present(nullptr);
+        raise_end_request();
+    }
+}
+
+HighScoreTable lowly_table()
+{
+    HighScoreTable table{};
+    for (int i = 0; i < HIGH_SCORE_ROWS; i++) {
+        std::snprintf(table[i].name, sizeof table[i].name, "L%02d", i);
+        table[i].score = -1;
+    }
+    return table;
+}
+
+std::string bytes_of(const HighScoreTable& table)
+{
+    return std::string(reinterpret_cast<const char*>(table.data()), sizeof table);
+}
+
+// Runs the whole program in a child, from a scratch folder holding the
+// lowly table, with the start press and Play scripted when the moment lies
+// beyond the title; gives back how it ended and the table file after.
+ChildResult end_the_program_at(EndCase c, std::string* table_after)
+{
+    ScratchDir dir;
+    EXPECT_TRUE(write_high_scores(lowly_table()));
+    ChildResult r = run_in_child([c] {
+        alarm(20);  // a program that never ends is ended by SIGALRM instead
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        script_reset(0);
+        script_set_time_limit(120000);
+        end_case = c;
+        if (c.moment >= Moment::Game) {
+            script_button(100, BUTTON_START, true);
+            script_button(150, BUTTON_START, false);
+            script_key(11000, SDLK_SPACE, true);
+            script_key(11100, SDLK_SPACE, false);
+        }
+        script_on_present(end_at_the_moment);
+        std::atexit(report_sdl_state);
+        std::exit(run_program());
+    });
+    *table_after = read_file(HIGH_SCORE_FILE);
+    EXPECT_NE(access("brax-hiscore.dat.tmp", F_OK), 0) << "no temporary file left behind";
+    return r;
+}
+
+}  // namespace
+
+TEST(EndRequest, EndsThroughTheExitHandlerWithTheNegatedSignalOnEveryScreen)
+{
+    const struct {
+        const char* where;
+        Moment moment;
+    } moments[] = {{"in the intro's fade", Moment::IntroFade},
+                   {"at the title", Moment::Title},
+                   {"in a game", Moment::Game},
+                   {"in the initials entry", Moment::Entry}};
+    for (const auto& m : moments) {
+        for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + " " + m.where);
+            std::string table;
+            ChildResult r = end_the_program_at({m.moment, sig}, &table);
+            EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
+            EXPECT_EQ(r.status, (-sig) & 255) << r.err;  // 241, 255, 254
+            EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler shut SDL down: " << r.err;
+            EXPECT_EQ(table, bytes_of(lowly_table())) << "the table on disk is the one the game found";
+        }
+    }
+}
+
+TEST(EndRequest, DuringASaveLetsTheSaveCompleteFirst)
+{
+    std::string table;
+    ChildResult r = end_the_program_at({Moment::Save, SIGTERM}, &table);
+    EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
+    EXPECT_EQ(r.status, (-SIGTERM) & 255) << r.err;
+    HighScoreTable saved = lowly_table();
+    for (int i = HIGH_SCORE_ROWS - 1; i > 0; i--)
+        saved[i] = saved[i - 1];
+    saved[0] = HighScoreEntry{{'A', 'A', 'A', 0}, 0};
+    EXPECT_EQ(table, bytes_of(saved)) << "the new table, whole";
+}
+
+// ---- the exit's watchdog ------------------------------------------------
+
+namespace {
+
+// Runs after the exit handler and never returns, as SDL's shutdown did on
+// a display that had gone away.
+void block_forever()
+{
+    for (;;)
+        pause();
+}
+
+}  // namespace
+
+TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
+{
+    char tmpl[] = "/tmp/brax-empty-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string empty = tmpl;
+    const struct {
+        const char* how;
+        int sig;               // raised at the first present; 0 for none
+        const char* folder;    // where the program runs; null: a scratch folder with the data
+        bool hold_escape;      // the player quits at the title
+        int status;
+    } cases[] = {
+        {"a request to end", SIGTERM, nullptr, false, 241},
+        {"a crash", SIGSEGV, nullptr, false, 245},
+        {"a picture that is missing", 0, empty.c_str(), false, 1},
+        {"the player's quit", 0, nullptr, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScratchDir dir;
+        ChildResult r = run_in_child([&c] {
+            // Replaced by the watchdog's alarm once the exit begins: without
+            // one, this ends the child with SIGALRM.
+            alarm(20);
+            if (c.folder && chdir(c.folder) != 0)
+                std::exit(90);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            script_reset();
+            script_set_time_limit(600000);
+            script_hold_key(SDLK_ESCAPE, c.hold_escape);
+            if (c.sig != 0) {
+                signal_at_first_present = c.sig;
+                script_on_present(raise_at_present);
+            }
+            std::atexit(block_forever);
+            std::atexit(report_sdl_state);  // runs first: atexit's order is the reverse
+            std::exit(run_program());
+        });
+        EXPECT_TRUE(r.exited) << "ended by signal " << -r.status << ": " << r.err;
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler ran first: " << r.err;
+    }
+    rmdir(empty.c_str());
 }
