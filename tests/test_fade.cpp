@@ -12,6 +12,7 @@
 #include "support/headless.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -188,6 +189,35 @@ TEST_F(Fade, SlowerFramesTakeTheSameTime)
     EXPECT_EQ(frame_alphas[2], 249);  // 255 - 5.1
     EXPECT_EQ(frame_alphas.back(), 5);
     EXPECT_EQ(script_now() - start, 51 * 2 * FRAME_MS);
+}
+
+// One frame that costs the whole 2 seconds: the second frame's update
+// lands exactly on the end level, which ends the effect without drawing
+// it. (With 20 ms frames the level never lands on 0 or 255 exactly.)
+TEST_F(Fade, ALevelThatLandsExactlyOnItsEndIsNeverDrawn)
+{
+    script_set_present_cost(2000);
+    SDL_Surface* from = new_ramp_format_surface(0);
+    SDL_Surface* to = new_ramp_format_surface(0);
+    cross_to = to;
+    const struct {
+        const char* what;
+        void (*record)(SDL_Surface*);
+        std::function<void()> run;
+        std::vector<int> drawn;
+    } cases[] = {
+        {"fade in", record_overlay_alpha, [&] { fade(target, ramp, 2, 0); }, {255, 255}},
+        {"fade out", record_overlay_alpha, [&] { fade(target, ramp, 2, 1); }, {0, 0}},
+        {"cross-fade", record_to_alpha, [&] { cross_fade(target, from, to, 2); }, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        frame_alphas.clear();
+        script_on_present(c.record);
+        c.run();
+        EXPECT_EQ(frame_alphas, c.drawn) << c.what;
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
 }
 
 TEST_F(Fade, OnTheScreenFadeInShowsBlackFirstAndFadeOutThePicture)
