@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sys.h"
+#include "support/events.h"
 
 namespace {
 
@@ -82,17 +83,6 @@ protected:
     static std::vector<std::string> opened_with;
 };
 std::vector<std::string> SdlWindow::opened_with;
-
-SDL_Event key_event(Uint8 type, SDLKey sym, int mod)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = static_cast<SDLMod>(mod);
-    return e;
-}
 
 }  // namespace
 
