@@ -123,6 +123,8 @@ void level_two_step(SDL_Surface* s)
         if (level_end_at == 0) {
             level_end_at = now.at;
             std::memcpy(bullets_at_end, game.bullets.data(), sizeof bullets_at_end);
+            std::printf("level 1 complete at %u\n", now.at);
+            std::fflush(stdout);
         }
         keep_copy(s);  // the last one is the level-complete picture
     }
@@ -157,11 +159,20 @@ TEST_F(GameLoop, ALevelCompletedLeadsToLevelTwoWithThreeAliensAndShotsStillFlyin
         run_game();
         std::printf("the game ended in level %d\n", game.level);
     });
+    // What went wrong first: the level never ended, or the next never began
+    // (however the run was ended then, by the game or by the time limits).
+    ASSERT_NE(r.out.find("level 1 complete at "), std::string::npos)
+        << "level 1 was never completed\n" << r.out << r.err;
+    const size_t level_two = r.out.find("aliens=");
+    ASSERT_NE(level_two, std::string::npos)
+        << "level 2 never started: level 1 was completed and its picture shown, but no frame of level 2 "
+           "followed\n"
+        << r.out << r.err;
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     int aliens = -1, carried = -1, moved = -1, items_left = -1, item5 = -1, mismatched = -1, opaque = -1;
     unsigned gap = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str(), "aliens=%d carried=%d moved=%d gap=%u items_left=%d item5=%d picture=%d/%d",
+    ASSERT_EQ(std::sscanf(r.out.c_str() + level_two, "aliens=%d carried=%d moved=%d gap=%u items_left=%d item5=%d picture=%d/%d",
                           &aliens, &carried, &moved, &gap, &items_left, &item5, &mismatched, &opaque),
               8)
         << r.out;
