@@ -336,7 +336,7 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
         ChildResult r = run_in_child([&c] {
             // Replaced by the watchdog's alarm once the exit begins: without
             // one, this ends the child with SIGALRM.
-            alarm(20);
+            alarm(10);
             if (c.folder && chdir(c.folder) != 0)
                 std::exit(90);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
