@@ -1,0 +1,47 @@
+# prepare.cmake -- one library's source tree for the superbuild
+# (CMakeLists.txt here, its "prepare" step): TO becomes a fresh copy of
+# FROM (the fetched source, never changed itself), with OVERLAY (our
+# CMakeLists.txt for it, if any) laid over the top and PATCHES (a list of
+# patch files, -p1) applied in order.
+#   cmake -DFROM=dir -DTO=dir [-DOVERLAY=file] [-DPATCHES=a.patch|b.patch] -P prepare.cmake
+cmake_minimum_required(VERSION 3.16)
+if(NOT IS_DIRECTORY "${FROM}")
+  message(FATAL_ERROR "no source at ${FROM}: run tools/thirdparty/fetch.sh")
+endif()
+file(REMOVE_RECURSE "${TO}")
+file(COPY "${FROM}/" DESTINATION "${TO}")
+if(OVERLAY)
+  file(COPY "${OVERLAY}" DESTINATION "${TO}")
+endif()
+find_program(PATCH patch)
+string(REPLACE "|" ";" PATCHES "${PATCHES}")
+# The copy keeps the fetched files' times, so that an unchanged library
+# is not compiled again; a file patched last time is given a new time, so
+# that it is compiled again even if no patch touches it now. TO.patched
+# lists them.
+if(EXISTS "${TO}.patched")
+  file(STRINGS "${TO}.patched" touched)
+  foreach(f IN LISTS touched)
+    if(EXISTS "${TO}/${f}")
+      file(TOUCH "${TO}/${f}")
+    endif()
+  endforeach()
+endif()
+set(patched "")
+foreach(p IN LISTS PATCHES)
+  if(NOT PATCH)
+    message(FATAL_ERROR "patch is missing (Debian package patch, which dpkg-dev brings)")
+  endif()
+  execute_process(COMMAND ${PATCH} -p1 --batch --forward -d "${TO}" -i "${p}"
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(failed)
+    message(FATAL_ERROR "${p} does not apply to ${FROM}:\n${out}")
+  endif()
+  string(REGEX MATCHALL "patching file [^\n]+" files "${out}")
+  list(TRANSFORM files REPLACE "^patching file " "")
+  list(APPEND patched ${files})
+endforeach()
+list(JOIN patched "\n" text)
+file(WRITE "${TO}.patched" "${text}\n")
+list(LENGTH PATCHES count)
+message(STATUS "${TO}: ${count} patch(es) applied")
