@@ -176,8 +176,11 @@ WEB_PORT           ?= 8000
 EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 WEB_PREFIX = $(abspath $(WEBBUILD))/prefix
 # Debian's emscripten runs under node with the modules of Debian's node
-# packages; pkg-config must see only the web prefix, never this machine's SDL.
-WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_PREFIX)/lib/pkgconfig PKG_CONFIG_PATH=
+# packages, and its compiler driver under Debian's python3 (not whatever
+# python3 comes first on PATH); pkg-config must see only the web prefix,
+# never this machine's SDL.
+WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_PREFIX)/lib/pkgconfig PKG_CONFIG_PATH= \
+	EMSDK_PYTHON=/usr/bin/python3
 
 web-deps:
 	@sh tools/install-deps.sh emscripten dpkg-dev

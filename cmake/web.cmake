@@ -37,6 +37,9 @@ function(brax_web_static prefix)
   foreach(flag IN LISTS ${prefix}_STATIC_LDFLAGS)
     if(flag MATCHES "^-L")
       continue()
+    elseif(flag MATCHES "\\.a$")
+      # Already an archive's path, as the SDL stack's .pc files give them.
+      list(APPEND libs "${flag}")
     elseif(flag MATCHES "^-l(.+)$")
       set(name ${CMAKE_MATCH_1})
       # The C library's parts come with emscripten.
@@ -73,7 +76,8 @@ endfunction()
 # brax_web_game(<target>): the game for the page: <target>.js, .wasm and
 # .data (data/ unpacked to /brax/data, the working directory of
 # src/platform/sys_web.cpp). The page starts main itself, after the
-# player's first click or key (browsers start sound only then).
+# player's first click or key (browsers start sound only then), and calls
+# exit once main has returned (web/site/page.js).
 #  - ASYNCIFY lets the game's own loops wait: SDL_Delay sleeps and the
 #    browser gets its turn meanwhile.
 #  - SDL2's sound resumes the browser's audio at the player's gesture
@@ -88,7 +92,7 @@ function(brax_web_game target)
   set(pre_js "${PROJECT_SOURCE_DIR}/web/pre.js")
   target_link_options(${target} PRIVATE
     -sASYNCIFY "@${response}" -lidbfs.js
-    -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=callMain
+    -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=callMain -sEXPORTED_FUNCTIONS=_main,_exit
     "--preload-file" "${PROJECT_SOURCE_DIR}/data@/brax/data"
     "--pre-js" "${pre_js}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js} ${data_files})

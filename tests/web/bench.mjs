@@ -95,7 +95,7 @@ try {
     await page.keyboard.down('Space');
     await sleep(100);
     await page.keyboard.up('Space');
-    if (++step % 10 === 0) {
+    if (++step % 30 === 0) {
       await page.keyboard.down('ArrowUp');
       await sleep(100);
       await page.keyboard.up('ArrowUp');

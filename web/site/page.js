@@ -133,9 +133,29 @@
     canvas.focus();
     // Outside the event that started it: the game then sees only the keys
     // pressed from now on.
-    setTimeout(function () {
-      window.Module.callMain([]);
-    }, 0);
+    setTimeout(run, 0);
+  }
+
+  // Runs main. It returns here at its first wait and goes on whenever the
+  // browser wakes it (ASYNCIFY); when it has returned for good, nothing in
+  // emscripten ends the program, so the page ends it: exit runs the game's
+  // exit handler (SDL shut down, sound closed), then onExit.
+  function run() {
+    var Module = window.Module;
+    Module.callMain([]);
+    if (typeof Asyncify !== 'object' || !Asyncify.currData) {
+      return;
+    }
+    Asyncify.whenDone().then(function (status) {
+      try {
+        Module._exit(status);
+      } catch (thrown) {
+        // Emscripten ends exit by throwing its ExitStatus.
+      }
+      end(status === 0 ? 'The game has ended.' : 'The game stopped with an error (exit status ' + status + ').');
+    }, function (error) {
+      end('The game stopped with an error (' + error + ').');
+    });
   }
 
   overlay.addEventListener('click', function () {
