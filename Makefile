@@ -6,7 +6,8 @@ BUILD     ?= build
 TESTBUILD ?= build-test
 
 .PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
-	deb test-deb arm-deps arm test-arm handheld insn-arm web-deps web web-serve native-replay test-web bench-web
+	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web web-deps web web-serve native-replay \
+	test-web bench-web
 
 all: build
 
@@ -131,6 +132,24 @@ test-arm: handheld
 	    sh tests/handheld/check.sh $(ARMBUILD)/brax-*-$$a.tar.gz; \
 	done
 
+# The third-party libraries built from source for a toolchain
+# (tools/thirdparty/README.md): the sources fetched once into
+# $(THIRDPARTY_SOURCES), then one superbuild per target. THIRDPARTY_TOOLS is
+# what fetching and patching need on top of install-deps.sh's base set.
+# thirdparty-web builds the browser's set into $(WEBBUILD)/prefix.
+WEBBUILD           ?= build-web
+THIRDPARTY_SOURCES ?= $(WEBBUILD)/sources
+THIRDPARTY_TOOLS    = dpkg-dev patch
+EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+thirdparty-web:
+	@sh tools/install-deps.sh $(THIRDPARTY_TOOLS) emscripten
+	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
+	cmake -S tools/thirdparty -B $(WEBBUILD)/thirdparty -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	    -DTHIRDPARTY_SOURCES=$(abspath $(THIRDPARTY_SOURCES)) -DCMAKE_INSTALL_PREFIX=$(abspath $(WEBBUILD)/prefix) \
+	    -DTHIRDPARTY_SDL=static
+	cmake --build $(WEBBUILD)/thirdparty -j $(JOBS)
+
 # Benchmarks of the worst-case game frame (the game's way and the
 # straightforward way, with their ratio), the present, the collision pass
 # and start-up loading: a Release build in $(BENCHBUILD), run headless from
@@ -165,33 +184,24 @@ insn-arm: arm
 	done
 
 # The web build (README, "Play in a browser"): the third-party libraries
-# built once by emscripten into $(WEBBUILD)/prefix (tools/thirdparty, from
-# the sources in THIRDPARTY_SOURCES), the game and the node build of
-# brax-replay in $(WEBBUILD)/game, the playable site in $(WEBBUILD)/site.
-# web-deps installs what is missing: emscripten (with node), dpkg-dev for
-# the source packages.
-WEBBUILD           ?= build-web
-THIRDPARTY_SOURCES ?= $(WEBBUILD)/sources
-WEB_PORT           ?= 8000
-EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# built once by emscripten into $(WEBBUILD)/prefix (thirdparty-web above),
+# the game and the node build of brax-replay in $(WEBBUILD)/game, the
+# playable site in $(WEBBUILD)/site. web-deps installs what is missing:
+# emscripten, and node (which emscripten brings) for the site's tools.
+WEB_PORT ?= 8000
 WEB_PREFIX = $(abspath $(WEBBUILD))/prefix
 # Debian's emscripten runs under node with the modules of Debian's node
-# packages, and its compiler driver under Debian's python3 (not whatever
-# python3 comes first on PATH); pkg-config must see only the web prefix,
-# never this machine's SDL.
-WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_PREFIX)/lib/pkgconfig PKG_CONFIG_PATH= \
-	EMSDK_PYTHON=/usr/bin/python3
+# packages; pkg-config must see only the web prefix, never this machine's SDL.
+WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_PREFIX)/lib/pkgconfig PKG_CONFIG_PATH=
+# emcc runs under Debian's python3, not whatever python3 comes first on PATH
+# (a python version manager's shims there cost a process chain per compile).
+web-deps web thirdparty-web: export EMSDK_PYTHON = /usr/bin/python3
 
 web-deps:
-	@sh tools/install-deps.sh emscripten dpkg-dev
+	@sh tools/install-deps.sh emscripten
 	@command -v node >/dev/null || sh tools/install-deps.sh nodejs
 
-web: web-deps
-	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
-	$(WEB_ENV) cmake -S tools/thirdparty -B $(WEBBUILD)/thirdparty \
-	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DTHIRDPARTY_SOURCES=$(abspath $(THIRDPARTY_SOURCES)) \
-	    -DCMAKE_INSTALL_PREFIX=$(WEB_PREFIX) -DTHIRDPARTY_SDL=static
-	$(WEB_ENV) cmake --build $(WEBBUILD)/thirdparty -j $(JOBS)
+web: web-deps thirdparty-web
 	$(WEB_ENV) cmake -S . -B $(WEBBUILD)/game -DBRAX_WEB=ON \
 	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build $(WEBBUILD)/game -j $(JOBS)
