@@ -198,7 +198,7 @@
   }
 
   window.addEventListener('error', function (event) {
-    if (state === 'loading') {
+    if (state === 'loading' || state === 'ready') {
       end('The game could not be loaded: ' + event.message + '. Reload the page to try again.');
     } else if (state === 'playing') {
       end('The game stopped with an error: ' + event.message);
