@@ -15,9 +15,10 @@
 #   sha256 pinned below.
 #
 # Called by the web and handheld make targets before the superbuild (and
-# by hand). Idempotent: a library already unpacked is kept, and when
-# SRCDIR/.complete names this script's whole list nothing is done (no
-# network). Needs dpkg-dev (dpkg-source): tools/thirdparty/install.sh.
+# by hand). Idempotent: a library already unpacked for its line of the
+# lists below is kept, and when SRCDIR/.complete names the whole lists
+# nothing is done (no network). Needs dpkg-dev for dpkg-source
+# (sh tools/install-deps.sh dpkg-dev patch).
 set -eu
 [ $# -eq 1 ] || { echo "usage: fetch.sh SRCDIR" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,12 +53,18 @@ flock 9
 work=$(mktemp -d "$src/.work-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# $1 NAME, $2 unpacked folder: moved into place as a whole, so a folder
-# under its final name is always complete.
+# $1 NAME, $2 unpacked folder, $3 its line of the lists above: moved into
+# place as a whole, so a folder under its final name is always complete,
+# and marked with the line, so that a changed line fetches it again.
 settle() {
+    echo "$3" >"$2/.fetched"
     rm -rf "$src/$1"
     mv "$2" "$src/$1"
     echo "fetch.sh: $src/$1 ready"
+}
+# $1 NAME, $2 its line: true when SRCDIR/NAME was fetched for that line.
+fetched() {
+    [ -f "$src/$1/.fetched" ] && [ "$(cat "$src/$1/.fetched")" = "$2" ]
 }
 
 apt_ready=no
@@ -81,7 +88,7 @@ EOF
 }
 
 echo "$DEBIAN_SOURCES" | while read -r name pkg version; do
-    [ -d "$src/$name" ] && continue
+    fetched "$name" "$name $pkg $version" && continue
     apt_update
     mkdir "$work/$name"
     # The newest version first; an upload the mirror lists but does not
@@ -99,11 +106,11 @@ echo "$DEBIAN_SOURCES" | while read -r name pkg version; do
         "$pkg-$version"|"$pkg-$version"[.+~-]*) ;;
         *) echo "fetch.sh: expected $pkg $version, apt gave $(basename "$dir")" >&2; exit 1 ;;
     esac
-    settle "$name" "$dir"
+    settle "$name" "$dir" "$name $pkg $version"
 done
 
 echo "$TARBALLS" | while read -r name file sha url; do
-    [ -d "$src/$name" ] && continue
+    fetched "$name" "$name $file $sha $url" && continue
     if [ -f "$shared/$file" ]; then
         cp "$shared/$file" "$work/$file"
     else
@@ -117,7 +124,7 @@ echo "$TARBALLS" | while read -r name file sha url; do
     fi
     mkdir "$work/$name"
     tar -xzf "$work/$file" -C "$work/$name" --strip-components=1
-    settle "$name" "$work/$name"
+    settle "$name" "$work/$name" "$name $file $sha $url"
 done
 
 echo "$want" >"$src/.complete"
