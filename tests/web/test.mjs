@@ -332,8 +332,13 @@ try {
   let start;
   await check('Play starts a game: the score line and the craft as on the native game', async () => {
     await holdKey(page, 'Space', 50);
-    start = await waitForPicture(page, 'the score line of a new game', pictures.game, 10000, SCORE_LINE);
-    expect(differingPixels(start, pictures.game, CRAFT) === 0, 'the craft is not at its start');
+    // Both at once (a shot fired by the Space that chose Play may cross
+    // the craft for a few frames).
+    start = await waitFor('the score line and the craft of a new game', 10000, async () => {
+      const screen = await readScreen(page);
+      return screen && differingPixels(screen, pictures.game, SCORE_LINE) === 0 &&
+        differingPixels(screen, pictures.game, CRAFT) === 0 ? screen : false;
+    });
   });
 
   await check('the craft turns and thrusts', async () => {
