@@ -6,7 +6,8 @@ BUILD     ?= build
 TESTBUILD ?= build-test
 
 .PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
-	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web
+	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web web-deps web web-serve native-replay \
+	test-web bench-web
 
 all: build
 
@@ -182,6 +183,54 @@ insn-arm: arm
 	        $(ARMBUILD)/$$a/bench/brax-frame-driver $(CALLGRIND_FRAMES); \
 	done
 
+# The web build (README, "Play in a browser"): the third-party libraries
+# built once by emscripten into $(WEBBUILD)/prefix (thirdparty-web above),
+# the game and the node build of brax-replay in $(WEBBUILD)/game, the
+# playable site in $(WEBBUILD)/site. web-deps installs what is missing:
+# emscripten, and node (which emscripten brings) for the site's tools.
+WEB_PORT ?= 8000
+WEB_PREFIX = $(abspath $(WEBBUILD))/prefix
+# Debian's emscripten runs under node with the modules of Debian's node
+# packages; pkg-config must see only the web prefix, never this machine's SDL.
+WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_PREFIX)/lib/pkgconfig PKG_CONFIG_PATH=
+# emcc runs under Debian's python3, not whatever python3 comes first on PATH
+# (a python version manager's shims there cost a process chain per compile).
+web-deps web thirdparty-web: export EMSDK_PYTHON = /usr/bin/python3
+
+web-deps:
+	@sh tools/install-deps.sh emscripten
+	@command -v node >/dev/null || sh tools/install-deps.sh nodejs
+
+web: web-deps thirdparty-web
+	$(WEB_ENV) cmake -S . -B $(WEBBUILD)/game -DBRAX_WEB=ON \
+	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEBBUILD)/game -j $(JOBS)
+	sh web/make-site.sh $(WEBBUILD)/game $(WEBBUILD)/site
+
+# Serves the site on 127.0.0.1:$(WEB_PORT) until stopped (web/serve.mjs).
+web-serve: web
+	node web/serve.mjs $(WEBBUILD)/site $(WEB_PORT)
+
+# The native brax-replay, whose pictures the browser test compares with.
+native-replay: build
+	cmake --build $(BUILD) -j $(JOBS) --target brax-replay
+
+# The web build's tests (tests/web/run.sh): the node build of brax-replay
+# plays every golden script to its native digest; the site in headless
+# chromium (installed here when missing) driven by puppeteer-core (npm ci).
+test-web: web native-replay
+	@sh tools/install-deps.sh chromium
+	@command -v npm >/dev/null || sh tools/install-deps.sh npm
+	sh tests/web/run.sh $(WEBBUILD) ./$(BUILD)/tools/brax-replay
+
+# Speed in the browser (tests/web/bench.mjs): frames on time, main-thread
+# work per frame and the time to the first picture over a scripted game.
+bench-web: web
+	@sh tools/install-deps.sh chromium
+	@command -v npm >/dev/null || sh tools/install-deps.sh npm
+	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; }
+	node tests/web/bench.mjs $(WEBBUILD)/site $(WEBBUILD)/bench
+
 # The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
 # each run for FUZZ_SECONDS on a working copy of its seed corpus in
 # $(FUZZBUILD)/corpus, which keeps what it finds from one run to the next.
@@ -208,4 +257,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD) $(WEBBUILD)/game $(WEBBUILD)/site

@@ -2,10 +2,12 @@
 #include "platform/start.h"
 #include "platform/sys.h"
 
-// The pad is set up before run_program starts SDL: a game controller is
-// asked for in its standard layout only before SDL_Init.
+// The files first (in a web browser the high-score table comes back from
+// the browser's storage); then the pad, before run_program starts SDL: a
+// game controller is asked for in its standard layout only before SDL_Init.
 int main()
 {
+    sys_prepare_files();
     sys_pad_setup();
     return run_program();
 }

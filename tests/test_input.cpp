@@ -67,6 +67,64 @@ TEST(Random, DrawsStayWithinOneToN)
     }
 }
 
+// The first draws after a seed, as the GNU C library's srand()/rand() give
+// them (taken once from glibc 2.36 on x86-64). The game's levels are
+// recorded with these sequences; a build whose numbers differ plays
+// another game. The large seeds start the seeding from a negative word.
+TEST(Random, MatchesTheGnuCLibrarysSequence)
+{
+    struct Case {
+        unsigned seed;
+        int first[8];
+    } cases[] = {
+        {0u, {1804289383, 846930886, 1681692777, 1714636915, 1957747793, 424238335, 719885386, 1649760492}},
+        {1u, {1804289383, 846930886, 1681692777, 1714636915, 1957747793, 424238335, 719885386, 1649760492}},
+        {1337u, {292616681, 1638893262, 255706927, 995816787, 588263094, 1540293802, 343418821, 903681492}},
+        {42u, {71876166, 708592740, 1483128881, 907283241, 442951012, 537146758, 1366999021, 1854614940}},
+        {127773u, {493846017, 862968434, 449042396, 327861683, 298324642, 1932931506, 416500945, 261703569}},
+        {2147483647u, {1065668062, 2142264300, 1066566375, 1064012770, 2141034222, 1065509725, 2135810236, 2139491828}},
+        {2147483648u, {1336741213, 1210407648, 1447044896, 337392383, 82502902, 538660432, 1313908778, 370221063}},
+        {4294967295u, {254925627, 1205188300, 366127624, 1401405153, 76053476, 1604170158, 1302235366, 362229243}},
+    };
+    for (const Case& c : cases) {
+        seed_random(c.seed);
+        for (int i = 0; i < 8; i++)
+            EXPECT_EQ(random_next(), c.first[i]) << "seed " << c.seed << ", draw " << i;
+    }
+}
+
+// Later draws, past the ring's first turn (31 words) and far beyond.
+TEST(Random, MatchesTheGnuCLibrarysSequenceFarOut)
+{
+    struct Case {
+        unsigned seed;
+        int draw;
+        int value;
+    } cases[] = {
+        {1u, 30, 1101513929},          {1u, 31, 1801979802},
+        {1u, 1000, 981914693},         {1u, 100000, 1185112642},
+        {1337u, 30, 1740207247},       {1337u, 31, 1967080438},
+        {1337u, 1000, 1798726345},     {1337u, 100000, 825862024},
+        {4294967295u, 30, 1605621846}, {4294967295u, 31, 1943168218},
+        {4294967295u, 1000, 1216673817}, {4294967295u, 100000, 486254599},
+    };
+    for (const Case& c : cases) {
+        seed_random(c.seed);
+        int value = -1;
+        for (int i = 0; i <= c.draw; i++)
+            value = random_next();
+        EXPECT_EQ(value, c.value) << "seed " << c.seed << ", draw " << c.draw;
+    }
+}
+
+TEST(Random, RandomUptoIsTheRemainderPlusOne)
+{
+    seed_random(1337);
+    EXPECT_EQ(random_upto(15), 292616681 % 15 + 1);
+    EXPECT_EQ(random_upto(15), 1638893262 % 15 + 1);
+    EXPECT_EQ(random_upto(10), 255706927 % 10 + 1);
+}
+
 TEST(Random, TheSameSeedGivesTheSameSequence)
 {
     seed_random(1337);

@@ -1,5 +1,6 @@
 // hiscore.cpp -- the ten-row high-score table and its 80-byte file
 #include "frontend/hiscore.h"
+#include "platform/sys.h"
 
 #include <cerrno>
 #include <climits>
@@ -194,16 +195,9 @@ bool writable(const std::string& path)
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-}  // namespace
-
-bool read_high_scores(HighScoreTable& table)
+// The save itself, on the working directory's file system.
+bool save_table(const HighScoreTable& table)
 {
-    return read_table(table) == ReadResult::Whole;
-}
-
-bool write_high_scores(const HighScoreTable& table)
-{
-    save_log = {};
     if (table_left_alone)
         return false;
     std::string target = save_target();
@@ -236,6 +230,24 @@ bool write_high_scores(const HighScoreTable& table)
     }
     sync_folder(folder_of(target));
     return true;
+}
+
+}  // namespace
+
+bool read_high_scores(HighScoreTable& table)
+{
+    return read_table(table) == ReadResult::Whole;
+}
+
+bool write_high_scores(const HighScoreTable& table)
+{
+    save_log = {};
+    const bool saved = save_table(table);
+    // Where the working directory is not itself lasting storage (a web
+    // browser's), the new table is copied to it now.
+    if (saved)
+        sys_keep_saved_files();
+    return saved;
 }
 
 bool write_default_high_scores()

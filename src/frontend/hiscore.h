@@ -37,6 +37,8 @@ bool read_high_scores(HighScoreTable& table);
 // file (a shared games folder) but the table itself is writable, or when
 // a replace could not keep the table's owner, the table is overwritten in
 // place and synced instead. A failed save leaves no temporary file.
+// In a web browser a save that succeeded is then copied to the browser's
+// storage before this returns (sys_keep_saved_files).
 bool write_high_scores(const HighScoreTable& table);
 
 // The steps of a save, in the order they run: Open (the temporary file),

@@ -27,11 +27,19 @@ void pace_frame(uint32_t frame_start, uint32_t period_ms);
 
 // ---- random numbers ---------------------------------------------------
 
-// Seeds the one random sequence (srand). The game loop calls it with 1337
-// at every level start.
+// The game's own generator: the sequence of the GNU C library's
+// srand()/rand() for the same seed, on every target, so a level plays the
+// same whatever C library the build has (emscripten's musl draws another
+// sequence).
+
+// Seeds the one random sequence, as srand() does (0 counts as 1). The game
+// loop calls it with 1337 at every level start.
 void seed_random(unsigned seed);
 
-// An integer from 1 to n inclusive (rand() % n + 1); n is at least 1.
+// The next number of the sequence, 0 to 2^31 - 1: what rand() would give.
+int random_next();
+
+// An integer from 1 to n inclusive (random_next() % n + 1); n is at least 1.
 int random_upto(int n);
 
 // ---- controls ---------------------------------------------------------

@@ -1,8 +1,10 @@
 // sys.h -- the platform backend: SDL's clock, event queue, key state, display
 //
-// The only code that reads SDL's clock, event queue and key state. Two
-// implementations are chosen at link time: sys_sdl.cpp (the game) and
-// sys_script.cpp (tests and tools: a virtual clock, scripted events and
+// The only code that reads SDL's clock, event queue and key state. The
+// implementation is chosen at link time: sys_sdl.cpp with sys_sdlpad.cpp
+// and sys_disk.cpp (the game on a desktop or the handheld), sys_sdl.cpp
+// with sys_web.cpp (the game in a web browser), sys_script.cpp with
+// sys_disk.cpp (tests and tools: a virtual clock, scripted events and
 // keys; see script.h). Everything else goes through these calls.
 #pragma once
 #include <SDL/SDL.h>
@@ -50,3 +52,18 @@ PadShape sys_pad_shape();
 // other pad stays raw, since that setting hides every pad SDL2 does not
 // know. Called once by main; the scripted backend does nothing.
 void sys_pad_setup();
+
+// Before SDL starts: makes the working directory the game's, with data/
+// below it and the files kept between runs (the high-score table) in
+// place. In a web browser that means entering the folder the page's data
+// were unpacked to and bringing the table back from the browser's storage;
+// elsewhere the working directory is already the game's and on the disk,
+// so nothing is done. Called once by main.
+void sys_prepare_files();
+
+// After a save of the high-score table has put the new table in place:
+// makes it outlive the run. In a web browser the table is copied into the
+// browser's storage, and this returns once that is done (or has failed;
+// the table of the last good copy then stays there whole); on a disk the
+// save itself did it, so nothing is done. Called by write_high_scores.
+void sys_keep_saved_files();

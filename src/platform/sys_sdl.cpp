@@ -1,4 +1,7 @@
 // sys_sdl.cpp -- the platform backend on SDL itself: the game links this one
+//
+// With sys_sdlpad.cpp and sys_disk.cpp on a desktop and the handheld, with
+// sys_web.cpp in a web browser.
 #include "platform/sys.h"
 #include "platform/ending.h"
 #include "platform/present.h"
@@ -52,4 +55,15 @@ int sys_present(SDL_Surface* surface)
     if (!present_wanted(surface, SDL_GetTicks()))
         return 0;
     return SDL_Flip(surface);
+}
+
+PadShape sys_pad_shape()
+{
+    if (SDL_NumJoysticks() < 1 || !SDL_JoystickOpened(0))
+        return {-1, -1, -1};
+    // The handle start-up opened: SDL hands out the same one again.
+    SDL_Joystick* pad = SDL_JoystickOpen(0);
+    if (!pad)
+        return {-1, -1, -1};
+    return {SDL_JoystickNumButtons(pad), SDL_JoystickNumAxes(pad), SDL_JoystickNumHats(pad)};
 }

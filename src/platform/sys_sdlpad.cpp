@@ -1,8 +1,10 @@
-// sys_sdlpad.cpp -- the SDL backend's joystick 0: its shape, and game controllers on sdl12-compat
+// sys_sdlpad.cpp -- the SDL backend's game controllers on sdl12-compat, asked of SDL2 through dlopen
 //
-// Part of the SDL backend (linked with sys_sdl.cpp). On a desktop, SDL 1.2
-// is sdl12-compat, which runs on SDL2 and can present a pad that SDL2's
-// controller database knows in one standard layout. Two things keep that
+// Part of the desktop and handheld SDL backend (linked with sys_sdl.cpp;
+// the web backend, sys_web.cpp, has SDL2 linked in and asks it directly).
+// On a desktop, SDL 1.2 is sdl12-compat, which runs on SDL2 and can
+// present a pad that SDL2's controller database knows in one standard
+// layout. Two things keep that
 // from working by a setting alone (measured with sdl12-compat 1.2.60 on
 // SDL2 2.26.5): with SDL12COMPAT_USE_GAME_CONTROLLERS=1 sdl12-compat lists
 // only the pads SDL2 knows, so any other pad would vanish; and it never
@@ -27,17 +29,6 @@ bool on_sdl12_compat()
 constexpr uint32_t SDL2_INIT_GAMECONTROLLER = 0x2000;  // SDL2's SDL_INIT_GAMECONTROLLER
 
 }  // namespace
-
-PadShape sys_pad_shape()
-{
-    if (SDL_NumJoysticks() < 1 || !SDL_JoystickOpened(0))
-        return {-1, -1, -1};
-    // The handle start-up opened: SDL hands out the same one again.
-    SDL_Joystick* pad = SDL_JoystickOpen(0);
-    if (!pad)
-        return {-1, -1, -1};
-    return {SDL_JoystickNumButtons(pad), SDL_JoystickNumAxes(pad), SDL_JoystickNumHats(pad)};
-}
 
 void sys_pad_setup()
 {

@@ -1,0 +1,36 @@
+#!/bin/sh
+# run.sh WEBBUILD NATIVE_REPLAY -- `make test-web` after the site is built:
+#  1. the node build of brax-replay (WEBBUILD/game/tools/brax-replay) plays
+#     every golden script of tests/golden and must give its digest byte for
+#     byte, as the native build does (tests/golden/check.sh);
+#  2. the site (WEBBUILD/site) in headless chromium (tests/web/test.mjs),
+#     against the pictures of the native brax-replay NATIVE_REPLAY.
+# puppeteer-core comes from npm, pinned by tests/web/package-lock.json and
+# installed with npm ci when missing or older than the lock file. Run from
+# the repository root.
+set -u
+web=$1 native=$2
+here=$(cd "$(dirname "$0")" && pwd)
+replay=$web/game/tools/brax-replay
+status=0
+
+echo "== the node build of brax-replay plays the golden scripts"
+for script in tests/golden/*.replay; do
+    name=$(basename "$script" .replay)
+    started=$(date +%s)
+    if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy sh tests/golden/check.sh "$replay" "$script" \
+        "tests/golden/$name.digest"; then
+        echo "ok   golden $name under node ($(($(date +%s) - started)) s)"
+    else
+        echo "FAIL golden $name under node"
+        status=1
+    fi
+done
+
+echo "== the site in chromium"
+if [ ! -d "$here/node_modules/puppeteer-core" ] || [ "$here/package-lock.json" -nt "$here/node_modules" ]; then
+    (cd "$here" && npm ci --ignore-scripts --no-audit --no-fund) || exit 1
+    touch "$here/node_modules"
+fi
+node "$here/test.mjs" "$web/site" "$native" "$web/test" || status=1
+exit $status

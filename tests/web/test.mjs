@@ -1,0 +1,492 @@
+// test.mjs -- the browser half of `make test-web`: the built site in
+// Debian's chromium, headless, driven by puppeteer-core with real key
+// events (and a scripted gamepad), checked against the native game's own
+// pictures.
+//
+//   node tests/web/test.mjs SITE NATIVE_REPLAY OUT
+//
+// SITE is the built site (build-web/site), NATIVE_REPLAY the native
+// brax-replay (its screenshots of tests/web/*.replay are what the
+// browser's canvas must equal), OUT a scratch folder for profiles,
+// pictures and logs. Every wait has a limit, so a regression fails in
+// seconds to a minute, never hangs. Exits 0 when every check passed.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import {
+  holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen,
+  scriptedGamepad, serve, sleep, waitFor,
+} from './browser.mjs';
+import { decodePng, differenceBox, differingPixels, encodePng, to565 } from './pixels.mjs';
+
+const HERE = dirname(fileURLToPath(import.meta.url));
+const ROOT = resolve(HERE, '../..');
+const [site, nativeReplay, outArg] = process.argv.slice(2);
+if (!site || !nativeReplay || !outArg) {
+  console.error('usage: node tests/web/test.mjs SITE NATIVE_REPLAY OUT');
+  process.exit(2);
+}
+const out = resolve(outArg);
+mkdirSync(out, { recursive: true });
+
+// Served below a sub-path: the page must find its files from wherever it is.
+const BASE = '/games/arcade/brax/';
+const TABLE_DB = '/brax/saves';
+const TABLE_PATH = '/brax/saves/brax-hiscore.dat';
+const DEFAULT_TABLE = [
+  ['KXV', 1000], ['QEN', 900], ['YPV', 800], ['GUZ', 700], ['WZK', 600],
+  ['R Y', 500], ['QXF', 400], ['N U', 300], ['C X', 400], ['ZOT', 300],
+];
+// The craft at the start of a game, centred on the screen; the score line
+// (but its top left corner, whose 4 x 4 pixels came out a shade apart in
+// some browser runs).
+const CRAFT = { x: 146, y: 116, w: 28, h: 28 };
+const SCORE_LINE = { x: 4, y: 0, w: 316, h: 16 };
+// The pause menu's two items.
+const PAUSE_ITEMS = { x: 100, y: 148, w: 120, h: 50 };
+
+// ---- the native game's pictures --------------------------------------
+
+// Plays script with the native brax-replay in a scratch folder (data
+// linked from the repository; the table file given, or the default one)
+// and returns its screenshots as 5-6-5 pictures by name.
+function nativePictures(script, table) {
+  const dir = mkdtempSync(join(out, 'native-'));
+  const args = ['--dir', dir];
+  if (table) {
+    writeFileSync(join(dir, 'brax-hiscore.dat'), table);
+  } else {
+    args.push('--fresh');
+  }
+  execFileSync(nativeReplay, [...args, script], {
+    cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
+    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+  });
+  const pictures = {};
+  for (const name of ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game', 'paused', 'paused-quit', 'leaderboard']) {
+    try {
+      pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
+    } catch (error) {
+      if (error.code !== 'ENOENT') {
+        throw error;
+      }
+    }
+  }
+  return pictures;
+}
+
+// ---- the stored table ------------------------------------------------
+
+// The table as the browser stores it (IDBFS's IndexedDB of the saves
+// folder), as [name, score] rows; null when there is none.
+function storedTable(page) {
+  return page.evaluate((db, key) => new Promise((done) => {
+    const open = indexedDB.open(db);
+    open.onupgradeneeded = (event) => event.target.transaction.abort();
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const base = open.result;
+      if (!base.objectStoreNames.contains('FILE_DATA')) {
+        base.close();
+        done(null);
+        return;
+      }
+      const get = base.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+      get.onsuccess = () => {
+        base.close();
+        done(get.result ? Array.from(get.result.contents) : null);
+      };
+      get.onerror = () => done(null);
+    };
+  }), TABLE_DB, TABLE_PATH).then((bytes) => (bytes ? decodeTable(Buffer.from(bytes)) : null));
+}
+
+function decodeTable(bytes) {
+  if (bytes.length !== 80) {
+    return { length: bytes.length };
+  }
+  const rows = [];
+  for (let i = 0; i < 10; i++) {
+    const name = bytes.subarray(8 * i, 8 * i + 4);
+    const end = name.indexOf(0);
+    rows.push([name.toString('latin1', 0, end < 0 ? 4 : end), bytes.readInt32LE(8 * i + 4)]);
+  }
+  return rows;
+}
+
+function encodeTable(rows) {
+  const bytes = Buffer.alloc(80);
+  rows.forEach(([name, score], i) => {
+    bytes.write(name, 8 * i, 3, 'latin1');
+    bytes.writeInt32LE(score, 8 * i + 4);
+  });
+  return bytes;
+}
+
+// Puts a table into the page's storage before the game starts (the page
+// loaded, main not yet called), as a previous visit would have left it.
+async function storeTable(page, bytes) {
+  await page.evaluate(async (dir, path, data) => {
+    FS.mkdir(dir);
+    FS.mount(IDBFS, {}, dir);
+    await new Promise((done, fail) => FS.syncfs(true, (e) => (e ? fail(e) : done())));
+    FS.writeFile(path, new Uint8Array(data));
+    await new Promise((done, fail) => FS.syncfs(false, (e) => (e ? fail(e) : done())));
+  }, TABLE_DB, TABLE_PATH, Array.from(bytes));
+}
+
+// ---- checks ----------------------------------------------------------
+
+const results = [];
+const problems = [];
+const log = [];
+
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) {
+    throw new Error(message);
+  }
+}
+
+// Waits until the canvas shows picture (within region, if given). When it
+// does not, the closest canvas and the picture are left in OUT to look at.
+let failures = 0;
+function waitForPicture(page, what, picture, limit, region) {
+  let best = Infinity;
+  let closest = null;
+  return waitFor(what, limit, async () => {
+    const screen = await readScreen(page);
+    if (!screen) {
+      return false;
+    }
+    const differing = differingPixels(screen, picture, region);
+    if (differing < best) {
+      best = differing;
+      closest = screen;
+    }
+    return differing === 0 ? screen : false;
+  }, {
+    describe: () => {
+      if (!closest) {
+        return 'no picture on the canvas';
+      }
+      const name = `mismatch-${++failures}`;
+      writeFileSync(join(out, `${name}-browser.png`), encodePng(closest));
+      writeFileSync(join(out, `${name}-native.png`), encodePng(picture));
+      return `at best ${best} pixels differ, within ${JSON.stringify(differenceBox(closest, picture))}; ` +
+        `see ${name}-*.png in ${out}`;
+    },
+  });
+}
+
+// Waits until the canvas shows one of pictures; returns its name.
+function waitForAny(page, what, pictures, limit) {
+  return waitFor(what, limit, async () => {
+    const screen = await readScreen(page);
+    return screen && Object.keys(pictures).find((n) => differingPixels(screen, pictures[n]) === 0);
+  });
+}
+
+// Presses (press()) until the canvas satisfies shows(screen): a menu reads
+// held keys every 40 ms, so a short press may fall between two of its
+// frames, and a held one acts in every frame.
+async function pressUntilTrue(page, what, shows, press, limit = 10000) {
+  const end = Date.now() + limit;
+  for (;;) {
+    await press();
+    for (let look = 0; look < 2; look++) {
+      const screen = await readScreen(page);
+      if (screen && shows(screen)) {
+        return;
+      }
+      await sleep(300);
+    }
+    if (Date.now() > end) {
+      throw new Error(`${what}: not within ${limit} ms`);
+    }
+  }
+}
+
+function pressUntil(page, what, picture, press, limit) {
+  return pressUntilTrue(page, what, (screen) => differingPixels(screen, picture) === 0, press, limit);
+}
+
+// The pause menu is drawn over a picture of the game, which differs from
+// run to run; its two items are the same where they are opaque: most of
+// their rectangle.
+function pauseItemsShow(screen, native) {
+  const area = PAUSE_ITEMS.w * PAUSE_ITEMS.h;
+  return area - differingPixels(screen, native, PAUSE_ITEMS) > 0.6 * area &&
+    differingPixels(screen, native, PAUSE_ITEMS) < differingPixels(screen, native === pictures.paused
+      ? pictures['paused-quit'] : pictures.paused, PAUSE_ITEMS);
+}
+
+// Waits until two readings interval ms apart are the same picture.
+function waitForStill(page, what, limit, interval = 400) {
+  return waitFor(what, limit, async () => {
+    const a = await readScreen(page);
+    await sleep(interval);
+    const b = await readScreen(page);
+    return a && b && differingPixels(a, b) === 0 ? b : false;
+  }, { interval: 0 });
+}
+
+async function startByKey(page) {
+  await page.keyboard.press('Enter');
+  await waitFor('the overlay goes away when the game starts', 5000, async () => (await overlayText(page)) === '');
+}
+
+// Space at the title: held long enough for the title to see it, and let
+// go before the menu comes, which would take a held Space as Play.
+async function titleToMenu(page, pictures) {
+  await waitForAny(page, 'the title shows as on the native game',
+    { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+  await holdKey(page, 'Space', 150);
+  await waitForPicture(page, 'Space at the title leads to the menu', pictures['menu-play'], 20000);
+}
+
+// ---- the run ---------------------------------------------------------
+
+const pictures = nativePictures(join(HERE, 'references.replay'));
+const { server, url, requests } = await serve(site, BASE);
+console.log(`test-web: the site at ${url}; native pictures from ${nativeReplay}`);
+
+let browser = await launch(out);
+try {
+  // Keyboard, from a fresh browser.
+  // Records whether the page kept each arrow and Space keydown from its
+  // default action (scrolling), seen last on window.
+  const keyWatch = () => {
+    window.brax_scroll_keys = [];
+    window.addEventListener('DOMContentLoaded', () => {
+      window.addEventListener('keydown', (event) => {
+        if (['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' '].includes(event.key)) {
+          window.brax_scroll_keys.push(event.defaultPrevented);
+        }
+      });
+    });
+  };
+  const page = await openPage(browser, { label: 'keyboard', problems, log, beforeLoad: keyWatch });
+
+  await check('the page loads from a sub-path and asks for a click or a key', async () => {
+    await loadGame(page, url);
+  });
+
+  await check('the canvas is scaled by the largest whole factor that fits, crisp, centred', async () => {
+    const box = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas').getBoundingClientRect();
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      return {
+        canvas: [canvas.left, canvas.top, canvas.width, canvas.height],
+        screen: [screen.left, screen.top, screen.width, screen.height],
+        rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
+        background: getComputedStyle(document.getElementById('screen')).backgroundColor,
+      };
+    });
+    const factor = Math.floor(Math.min(box.screen[2] / 320, box.screen[3] / 240));
+    expect(factor >= 2, `the viewport leaves ${box.screen[2]} x ${box.screen[3]} for the game`);
+    expect(box.canvas[2] === 320 * factor && box.canvas[3] === 240 * factor,
+      `canvas ${box.canvas[2]} x ${box.canvas[3]}, expected ${320 * factor} x ${240 * factor}`);
+    const centre = (at, size, outerAt, outerSize) => Math.abs(at + size / 2 - (outerAt + outerSize / 2)) <= 1;
+    expect(centre(box.canvas[0], box.canvas[2], box.screen[0], box.screen[2]) &&
+      centre(box.canvas[1], box.canvas[3], box.screen[1], box.screen[3]), `canvas at ${box.canvas}, screen ${box.screen}`);
+    expect(box.rendering === 'pixelated', `image-rendering: ${box.rendering}`);
+    expect(box.background === 'rgb(0, 0, 0)', `background ${box.background}`);
+  });
+
+  await check('a key starts the game and the title shows as on the native game', async () => {
+    await startByKey(page);
+    await waitForAny(page, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+    await page.screenshot({ path: join(out, 'page-title.png') });
+  });
+
+  await check('the sound runs after the key that started the game', async () => {
+    await waitFor('the audio context runs', 10000, () =>
+      page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'));
+  });
+
+  await check('a fresh browser starts from the default table, stored', async () => {
+    const table = await waitFor('the table is stored', 10000, () => storedTable(page));
+    expect(JSON.stringify(table) === JSON.stringify(DEFAULT_TABLE), `stored: ${JSON.stringify(table)}`);
+  });
+
+  await check('Space reaches the menu; Down and Up move the highlight', async () => {
+    await titleToMenu(page, pictures);
+    await pressUntil(page, 'Down highlights Quit', pictures['menu-quit'], () => holdKey(page, 'ArrowDown', 50));
+    await pressUntil(page, 'Up highlights Play', pictures['menu-play'], () => holdKey(page, 'ArrowUp', 50));
+  });
+
+  let start;
+  await check('Play starts a game: the score line and the craft as on the native game', async () => {
+    await holdKey(page, 'Space', 50);
+    // Both at once (a shot fired by the Space that chose Play may cross
+    // the craft for a few frames).
+    start = await waitFor('the score line and the craft of a new game', 10000, async () => {
+      const screen = await readScreen(page);
+      return screen && differingPixels(screen, pictures.game, SCORE_LINE) === 0 &&
+        differingPixels(screen, pictures.game, CRAFT) === 0 ? screen : false;
+    });
+  });
+
+  await check('the craft turns and thrusts', async () => {
+    await holdKey(page, 'ArrowRight', 120);
+    const turned = await waitForStill(page, 'the game goes on', 3000, 60).catch(() => readScreen(page));
+    expect(differingPixels(turned, pictures.game, CRAFT) > 0, 'Right did not turn the craft');
+    await holdKey(page, 'ArrowUp', 400);
+    await sleep(300);
+    const moved = await readScreen(page);
+    expect(differingPixels(moved, turned, CRAFT) > 50, 'Up did not move the craft from the centre');
+  });
+
+  await check('Escape pauses: the game stands still under the pause menu', async () => {
+    await holdKey(page, 'Escape', 50);
+    const paused = await waitForStill(page, 'the game stands still', 5000);
+    expect(pauseItemsShow(paused, pictures.paused), 'the pause menu\'s items are not the native game\'s');
+  });
+
+  await check('Quit in the pause menu returns to the main menu', async () => {
+    await pressUntilTrue(page, 'Down highlights Quit in the pause menu',
+      (screen) => pauseItemsShow(screen, pictures['paused-quit']), () => holdKey(page, 'ArrowDown', 50));
+    await holdKey(page, 'Space', 50);
+    await waitForPicture(page, 'the main menu again', pictures['menu-play'], 15000);
+  });
+
+  await check('the arrows and Space never scroll the page', async () => {
+    const seen = await page.evaluate(() => window.brax_scroll_keys);
+    expect(seen.length > 5, `only ${seen.length} such keys seen`);
+    expect(seen.every((prevented) => prevented), `some went through: ${JSON.stringify(seen)}`);
+    expect(await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0), 'the page scrolled');
+  });
+
+  await check('Quit in the main menu ends the game; the page says so and offers to play again', async () => {
+    await pressUntil(page, 'Down highlights Quit', pictures['menu-quit'], () => holdKey(page, 'ArrowDown', 50));
+    await holdKey(page, 'Space', 50);
+    await waitFor('the page says the game has ended', 10000, async () => (await overlayText(page)) === 'The game has ended.');
+    expect(await page.evaluate(() => !document.getElementById('again').hidden), 'no Play again button');
+    await page.click('#again');
+    await waitFor('Play again brings the start prompt back', 30000,
+      async () => (await overlayText(page).catch(() => '')) === 'click or press a key to play');
+  });
+
+  // A game lost with initials entered; the row survives a reload. A table
+  // of ten rows scoring -1 lets any game earn a place.
+  await check('a lost game\'s initials are stored and still in the table after a reload', async () => {
+    const seed = encodeTable(Array.from({ length: 10 }, () => ['ZZZ', -1]));
+    await loadGame(page, url);
+    await storeTable(page, seed);
+    await loadGame(page, url);
+    await startByKey(page);
+    await titleToMenu(page, pictures);
+    await holdKey(page, 'Space', 50);
+    await waitForPicture(page, 'a new game', pictures.game, 10000, SCORE_LINE);
+    // Thrusting into the aliens loses the three lives within seconds; the
+    // same keys then enter initials (Up: next letter of the first, Right:
+    // on to the second), Space ends the entry and leaves the leaderboard.
+    const table = await waitFor('the game is lost and the entry stored', 120000, async () => {
+      await holdKey(page, 'ArrowUp', 1200);
+      await holdKey(page, 'ArrowRight', 60);
+      await holdKey(page, 'Space', 60);
+      const now = await storedTable(page);
+      return now && now.some(([name]) => name !== 'ZZZ') ? now : false;
+    }, { interval: 0 });
+    const entered = table.filter(([name]) => name !== 'ZZZ');
+    expect(entered.length === 1 && table[0] === entered[0] && entered[0][1] >= 0,
+      `stored after the game: ${JSON.stringify(table)}`);
+    expect(/^[A-Z[\\ ]{3}$/.test(entered[0][0]) && entered[0][0] !== 'AAA', `initials ${entered[0][0]}`);
+    console.log(`     entered ${entered[0][0]} with ${entered[0][1]} points`);
+
+    // The native game shows this table's leaderboard: so must the browser,
+    // reloaded, from what it stored.
+    const expected = nativePictures(join(HERE, 'leaderboard.replay'), encodeTable(table)).leaderboard;
+    await loadGame(page, url);
+    await startByKey(page);
+    await titleToMenu(page, pictures);
+    await waitForPicture(page, 'the leaderboard of the attract cycle, with the entered row', expected, 30000);
+  });
+  await page.close();
+  await browser.close();
+
+  // A gamepad, in another fresh browser.
+  browser = await launch(out);
+  const padPage = await openPage(browser, { label: 'gamepad', problems, log, beforeLoad: scriptedGamepad });
+  await check('a gamepad starts the game and drives the menu', async () => {
+    await loadGame(padPage, url);
+    await holdPadButton(padPage, 0, 100);
+    await waitFor('the overlay goes away', 5000, async () => (await overlayText(padPage)) === '');
+    await waitForAny(padPage, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+    await padPage.evaluate(() => window.brax_pad(9, true));
+    await waitForPicture(padPage, 'holding Start reaches the menu', pictures['menu-play'], 20000);
+    await padPage.evaluate(() => window.brax_pad(9, false));
+    // SDL reads the pad when the menu looks for events, every 40 ms: a
+    // press must outlast that to be seen; held, it acts every frame.
+    await pressUntil(padPage, 'd-pad down highlights Quit', pictures['menu-quit'], () => holdPadButton(padPage, 13, 50));
+    await pressUntil(padPage, 'd-pad up highlights Play', pictures['menu-play'], () => holdPadButton(padPage, 12, 50));
+    await holdPadButton(padPage, 0, 100);
+    await waitForPicture(padPage, 'A starts a game', pictures.game, 10000, SCORE_LINE);
+  });
+  await padPage.close();
+
+  // A failed download: the page says so in words.
+  const brokenProblems = [];
+  const broken = await openPage(browser, { label: 'no data', problems: brokenProblems });
+  await check('a failed download is told in words', async () => {
+    await broken.setRequestInterception(true);
+    broken.on('request', (request) => (request.url().endsWith('.data') ? request.abort() : request.continue()));
+    await broken.goto(url, { waitUntil: 'load', timeout: 30000 });
+    const text = await waitFor('a message', 20000, async () => {
+      const t = await overlayText(broken);
+      return t.startsWith('The game could not be') ? t : false;
+    });
+    expect(await broken.evaluate(() => !document.getElementById('again').hidden), 'no button to try again');
+    console.log(`     "${text}"`);
+  });
+  await broken.close();
+
+  // A browser without WebAssembly: the page says so in words.
+  const oldBrowser = await openPage(browser, {
+    label: 'no WebAssembly', problems,
+    beforeLoad: () => { delete window.WebAssembly; },
+  });
+  await check('a browser without WebAssembly is told so in words', async () => {
+    await oldBrowser.goto(url, { waitUntil: 'load', timeout: 30000 });
+    const text = await waitFor('a message', 10000, async () => {
+      const t = await overlayText(oldBrowser);
+      return t.includes('cannot run WebAssembly') ? t : false;
+    });
+    console.log(`     "${text}"`);
+  });
+  await oldBrowser.close();
+
+  await check('the page fetched nothing outside its own folder', async () => {
+    const outside = requests.filter((path) => !path.startsWith(BASE));
+    expect(outside.length === 0, `asked for ${outside.join(', ')}`);
+    expect(requests.some((path) => path.endsWith('.wasm')) && requests.some((path) => path.endsWith('.data')),
+      'the game\'s files were not asked for');
+  });
+
+  await check('the pages logged no error', async () => {
+    expect(problems.length === 0, problems.join('\n'));
+  });
+} finally {
+  await browser.close().catch(() => {});
+  server.close();
+  writeFileSync(join(out, 'console.log'), log.join('\n') + '\n');
+}
+
+const failed = results.filter((r) => !r.ok);
+console.log(`test-web: ${results.length - failed.length} of ${results.length} browser checks passed` +
+  ` (console in ${join(out, 'console.log')})`);
+process.exit(failed.length === 0 ? 0 : 1);

@@ -1,0 +1,26 @@
+#!/bin/sh
+# make-site.sh GAMEBUILD SITE -- writes the playable site: the page
+# (web/site/), the game emscripten built in GAMEBUILD (brax.js, .wasm,
+# .data) and the icons, into the folder SITE, made afresh. Called by
+# `make web`. First checks that the game asks JavaScript for no SDL, SDL_image
+# or SDL_mixer function: one left unresolved would be emscripten's own
+# JavaScript SDL, not ours (web/check-imports.mjs).
+set -eu
+game=$1 site=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+for f in brax.js brax.wasm brax.data; do
+    [ -s "$game/$f" ] || { echo "make-site.sh: $game/$f is missing: build the game first" >&2; exit 1; }
+done
+node "$root/web/check-imports.mjs" "$game/brax.wasm" "$game/brax.js"
+
+rm -rf "$site.new"
+mkdir -p "$site.new"
+cp "$root"/web/site/* "$site.new/"
+cp "$game/brax.js" "$game/brax.wasm" "$game/brax.data" "$site.new/"
+# The icon: the desktop icon, and its 32 x 32 rendering the window uses.
+cp "$root/packaging/brax.svg" "$site.new/icon.svg"
+cp "$root/data/gfx/icon.png" "$site.new/icon.png"
+rm -rf "$site"
+mv "$site.new" "$site"
+echo "make-site.sh: the site is in $site ($(du -sh "$site" | cut -f1))"
