@@ -16,8 +16,8 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen,
-  scriptedGamepad, serve, sleep, waitFor,
+  check, expect, holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen, results,
+  scriptedGamepad, serve, sleep, waitFor, waitForPicture,
 } from './browser.mjs';
 import { decodePng, differingPixels, to565 } from './pixels.mjs';
 
@@ -137,41 +137,8 @@ async function storeTable(page, bytes) {
 
 // ---- checks ----------------------------------------------------------
 
-const results = [];
 const problems = [];
 const log = [];
-
-async function check(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    results.push({ name, ok: false });
-    console.log(`FAIL ${name}: ${error.message}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) {
-    throw new Error(message);
-  }
-}
-
-// Waits until the canvas shows picture (within region, if given).
-function waitForPicture(page, what, picture, limit, region) {
-  let best = Infinity;
-  return waitFor(what, limit, async () => {
-    const screen = await readScreen(page);
-    if (!screen) {
-      return false;
-    }
-    const differing = differingPixels(screen, picture, region);
-    best = Math.min(best, differing);
-    return differing === 0 ? screen : false;
-  }, { describe: () => `at best ${best} pixels differ` });
-}
 
 // Waits until the canvas shows one of pictures; returns its name.
 function waitForAny(page, what, pictures, limit) {
@@ -412,6 +379,8 @@ try {
   // A failed download: the page says so in words.
   const brokenProblems = [];
   const broken = await openPage(browser, { label: 'no data', problems: brokenProblems });
+  // Past the service worker, which would answer from what it stored.
+  await broken.setBypassServiceWorker(true);
   await check('a failed download is told in words', async () => {
     await broken.setRequestInterception(true);
     broken.on('request', (request) => (request.url().endsWith('.data') ? request.abort() : request.continue()));
