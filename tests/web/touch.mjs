@@ -373,6 +373,30 @@ try {
     await desk.close();
   });
 
+  // A laptop with a touch screen: the mouse is its main pointer (the
+  // browser made to say so, as the emulated touch screen makes it coarse).
+  const mouseFirst = () => {
+    const real = window.matchMedia.bind(window);
+    window.matchMedia = (query) => (query === '(pointer: coarse)' ? { matches: false, media: query } : real(query));
+  };
+  await check('a touch screen with a mouse shows the controls at the first touch, the tap that starts the game', async () => {
+    const laptop = await openPage(browser, { label: 'laptop', problems, log, beforeLoad: mouseFirst });
+    await laptop.setViewport({ ...DESKTOP, hasTouch: true });
+    await loadGame(laptop, url);
+    const before = await layout(laptop);
+    expect(!before.touch && before.side && !before.controls['#touch-a'], 'the controls show before any touch');
+    const finger = await fingers(laptop);
+    await finger.press(1, await pointOf(laptop, '#screen'));
+    await finger.lift(1);
+    await waitFor('the overlay goes away', 5000, async () => (await overlayText(laptop)) === '');
+    const after = await layout(laptop);
+    expect(after.touch && !after.side && after.controls['#touch-a'], 'the controls do not show after the tap');
+    await finger.press(1, await pointOf(laptop, '#touch-start'));
+    await expectPad(laptop, [PAD.START], 'Start held');
+    await finger.lift(1);
+    await laptop.close();
+  });
+
   await check('the manifest is served: the name, icons from the game\'s icon, landscape, full screen', async () => {
     const phone = await openPage(browser, { label: 'manifest', problems, log });
     await phone.goto(url, { waitUntil: 'load', timeout: 30000 });
