@@ -10,6 +10,8 @@
 # (That every function sdl12-compat calls has SDL2's type is checked when
 # sdl12-compat is compiled: sdl20_syms_check.cpp.)
 
+cmake_minimum_required(VERSION 3.16)
+
 # The global names an archive defines, one list.
 function(defined_names archive out)
   execute_process(COMMAND ${NM} -g --defined-only "${archive}"
@@ -51,7 +53,7 @@ if(MODE STREQUAL "static")
   endforeach()
   list(LENGTH sdl2 n2)
   list(LENGTH compat n1)
-  message(STATUS "libSDL2.a defines ${n2} names, libSDL.a ${n1}; none twice")
+  message(STATUS "libSDL2.a defines ${n2} names, libSDL.a ${n1}")
 else()
   execute_process(COMMAND ${READELF} -d ${lib}/libSDL-1.2.so.0 OUTPUT_VARIABLE text RESULT_VARIABLE failed)
   if(failed)

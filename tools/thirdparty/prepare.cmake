@@ -3,7 +3,8 @@
 # FROM (the fetched source, never changed itself), with OVERLAY (our
 # CMakeLists.txt for it, if any) laid over the top and PATCHES (a list of
 # patch files, -p1) applied in order.
-#   cmake -DFROM=dir -DTO=dir [-DOVERLAY=file] [-DPATCHES=a.patch;b.patch] -P prepare.cmake
+#   cmake -DFROM=dir -DTO=dir [-DOVERLAY=file] [-DPATCHES=a.patch|b.patch] -P prepare.cmake
+cmake_minimum_required(VERSION 3.16)
 if(NOT IS_DIRECTORY "${FROM}")
   message(FATAL_ERROR "no source at ${FROM}: run tools/thirdparty/fetch.sh")
 endif()
@@ -13,6 +14,8 @@ if(OVERLAY)
   file(COPY "${OVERLAY}" DESTINATION "${TO}")
 endif()
 find_program(PATCH patch)
+string(REPLACE "|" ";" PATCHES "${PATCHES}")
+list(LENGTH PATCHES count)
 foreach(p IN LISTS PATCHES)
   if(NOT PATCH)
     message(FATAL_ERROR "patch is missing (Debian package patch, which dpkg-dev brings)")
@@ -23,3 +26,6 @@ foreach(p IN LISTS PATCHES)
     message(FATAL_ERROR "${p} does not apply to ${FROM}")
   endif()
 endforeach()
+if(count GREATER 0)
+  message(STATUS "${TO}: ${count} patch(es) applied")
+endif()

@@ -6,6 +6,7 @@
 # variant; OUT gets "#define SDL_X SDL2_X" for each name. The superbuild
 # force-includes OUT (-include) into every SDL2 source file, and
 # sdl2_static_table.c includes it to reach the renamed functions.
+cmake_minimum_required(VERSION 3.16)
 file(STRINGS "${PROCS}" lines REGEX "^SDL_DYNAPI_PROC\\(")
 set(names "")
 foreach(line IN LISTS lines)

@@ -5,15 +5,17 @@
 # with SYSROOT as the library root when that sysroot holds an SDL2 for
 # libSDL-1.2.so.0 to load, else it is only linked.
 #   cmake -DMODE=... -DPREFIX=... -DLINKTEST=dir [-DSYSROOT=dir] -P run.cmake
+cmake_minimum_required(VERSION 3.16)
 if(EXISTS "${LINKTEST}/linktest.js")
   file(READ "${LINKTEST}/linktest.js" js)
   # Emscripten 3.1's output hands the WebAssembly module its imports in
-  # asmLibraryArg = { "name": _name, ... }.
-  if(NOT js MATCHES "asmLibraryArg = {[^}]*}")
+  # asmLibraryArg = { "key": _function, ... } (keys shortened when
+  # optimised; the functions keep their C names with a _ in front).
+  if(NOT js MATCHES "asmLibraryArg *= *{[^}]*}")
     message(FATAL_ERROR "${LINKTEST}/linktest.js: no asmLibraryArg, has Emscripten's output changed?")
   endif()
   set(imports "${CMAKE_MATCH_0}")
-  if(imports MATCHES "\"(SDL_[A-Za-z0-9_]*)\"")
+  if(imports MATCHES "[\"_](SDL_[A-Za-z0-9_]*)")
     message(FATAL_ERROR "linktest.js imports ${CMAKE_MATCH_1} from JavaScript: "
                         "Emscripten's own SDL was linked, not the prefix's")
   endif()
