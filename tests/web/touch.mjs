@@ -69,14 +69,14 @@ const log = [];
 
 // ---- fingers -------------------------------------------------------------
 
-// The fingers on a page's screen, sent as the DevTools protocol wants
-// them: every event lists all the fingers still down.
+// The fingers on a page's screen, sent as chromium's DevTools protocol
+// takes them: a start or a move lists every finger down, an end the
+// fingers lifted.
 async function fingers(page) {
   const cdp = await page.createCDPSession();
   const down = new Map();
-  const send = (type) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: [...down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id })),
-  });
+  const points = (entries) => entries.map(([id, p]) => ({ x: p.x, y: p.y, id }));
+  const send = (type) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points([...down.entries()]) });
   return {
     async press(id, p) {
       down.set(id, p);
@@ -87,8 +87,9 @@ async function fingers(page) {
       await send('touchMove');
     },
     async lift(id) {
+      const lifted = [id, down.get(id)];
       down.delete(id);
-      await send('touchEnd');
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points([lifted]) });
     },
     async cancel() {
       down.clear();
