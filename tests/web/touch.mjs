@@ -4,13 +4,13 @@
 // fingers at once; the desktop left as it was; the manifest; and the game
 // starting again from the service worker's copy with the server stopped.
 //
-//   node tests/web/touch.mjs SITE NATIVE_REPLAY OUT [DOCS]
+//   node tests/web/touch.mjs SITE NATIVE_REPLAY OUT
 //
 // SITE is the built site, NATIVE_REPLAY the native brax-replay (the menu
 // and game pictures the touches must reach are its screenshots of
-// tests/web/references.replay), OUT a scratch folder. With DOCS, the
-// phone's screenshots for the README are written there. Every wait has a
-// limit. Exits 0 when every check passed.
+// tests/web/references.replay), OUT a scratch folder, where the phone's
+// screenshots (the README's docs/phone-*.png) are written too. Every wait
+// has a limit. Exits 0 when every check passed.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -24,9 +24,9 @@ import { decodePng, differingPixels, to565 } from './pixels.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = resolve(HERE, '../..');
-const [site, nativeReplay, outArg, docsArg] = process.argv.slice(2);
+const [site, nativeReplay, outArg] = process.argv.slice(2);
 if (!site || !nativeReplay || !outArg) {
-  console.error('usage: node tests/web/touch.mjs SITE NATIVE_REPLAY OUT [DOCS]');
+  console.error('usage: node tests/web/touch.mjs SITE NATIVE_REPLAY OUT');
   process.exit(2);
 }
 const out = resolve(outArg);
@@ -333,9 +333,7 @@ try {
     expect(view.scale === 1 && view.x === 0 && view.y === 0, `viewport ${JSON.stringify(view)}`);
   }, () => hand.release());
 
-  if (docsArg) {
-    await page.screenshot({ path: join(resolve(docsArg), 'phone-landscape.png') });
-  }
+  await page.screenshot({ path: join(out, 'phone-landscape.png') });
 
   await check('the phone held upright: the game on top, the controls below', async () => {
     await page.emulate({ viewport: PHONES.portrait, userAgent: await browser.userAgent() });
@@ -356,9 +354,7 @@ try {
     await hand.press(1, await dpadPoint(page, 'down'));
     await expectPad(page, [PAD.DOWN], 'down, upright');
     await hand.lift(1);
-    if (docsArg) {
-      await page.screenshot({ path: join(resolve(docsArg), 'phone-portrait.png') });
-    }
+    await page.screenshot({ path: join(out, 'phone-portrait.png') });
   }, () => hand.release());
   await page.close();
 
