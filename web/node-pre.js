@@ -1,10 +1,20 @@
 // node-pre.js -- makes the node build of brax-replay behave like the native
 // command, run by its JavaScript before main (the link's --pre-js).
 //
-// Node before 21 has no navigator, which SDL2's joystick code asks for
-// gamepads; an empty one means "no gamepads".
+// SDL2's joystick code asks navigator for the gamepads, and fails SDL_Init
+// when it cannot ("Gamepads not supported"), then listens on window for
+// pads plugged in; node has no window, and none of navigator before 21.
+// Stand-ins: a list of gamepads that is always empty, a window that hears
+// nothing. (The build is for node alone, so no code takes this window for
+// a browser's.)
 if (typeof navigator === 'undefined') {
   globalThis.navigator = {};
+}
+if (typeof navigator.getGamepads !== 'function') {
+  navigator.getGamepads = function () { return []; };
+}
+if (typeof window === 'undefined') {
+  globalThis.window = { addEventListener: function () {}, removeEventListener: function () {} };
 }
 // The program sees node's environment, as a native one sees its own, and
 // SDL gets its headless drivers unless told otherwise: node has neither a

@@ -6,7 +6,7 @@
 // differently, but both keep the 16-bit value in the top bits, so
 // pictures are compared as 5-6-5 values: equal means the same pixels on
 // the game's screen.
-import { inflateSync } from 'node:zlib';
+import { deflateSync, inflateSync } from 'node:zlib';
 
 export const WIDTH = 320;
 export const HEIGHT = 240;
@@ -99,4 +99,63 @@ export function differingPixels(a, b, rect = { x: 0, y: 0, w: WIDTH, h: HEIGHT }
     }
   }
   return count;
+}
+
+// A 5-6-5 picture of the game's size as an RGB PNG file's bytes, to look
+// at when a comparison fails.
+export function encodePng(picture) {
+  const raw = Buffer.alloc(HEIGHT * (1 + WIDTH * 3));
+  for (let y = 0; y < HEIGHT; y++) {
+    for (let x = 0; x < WIDTH; x++) {
+      const v = picture[y * WIDTH + x];
+      const at = y * (1 + WIDTH * 3) + 1 + x * 3;
+      raw[at] = ((v >> 11) & 31) << 3;
+      raw[at + 1] = ((v >> 5) & 63) << 2;
+      raw[at + 2] = (v & 31) << 3;
+    }
+  }
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(WIDTH, 0);
+  header.writeUInt32BE(HEIGHT, 4);
+  header[8] = 8;
+  header[9] = 2;
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    chunk('IHDR', header), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k++) {
+      crc = crc & 1 ? (crc >>> 1) ^ 0xedb88320 : crc >>> 1;
+    }
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+// The smallest rectangle holding every differing pixel, or null.
+export function differenceBox(a, b) {
+  let box = null;
+  for (let y = 0; y < HEIGHT; y++) {
+    for (let x = 0; x < WIDTH; x++) {
+      if (a[y * WIDTH + x] !== b[y * WIDTH + x]) {
+        box = box || { x0: x, y0: y, x1: x, y1: y };
+        box.x0 = Math.min(box.x0, x);
+        box.x1 = Math.max(box.x1, x);
+        box.y1 = y;
+      }
+    }
+  }
+  return box;
 }
