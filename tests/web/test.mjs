@@ -433,6 +433,21 @@ try {
   });
   await broken.close();
 
+  // A browser without WebAssembly: the page says so in words.
+  const oldBrowser = await openPage(browser, {
+    label: 'no WebAssembly', problems,
+    beforeLoad: () => { delete window.WebAssembly; },
+  });
+  await check('a browser without WebAssembly is told so in words', async () => {
+    await oldBrowser.goto(url, { waitUntil: 'load', timeout: 30000 });
+    const text = await waitFor('a message', 10000, async () => {
+      const t = await overlayText(oldBrowser);
+      return t.includes('cannot run WebAssembly') ? t : false;
+    });
+    console.log(`     "${text}"`);
+  });
+  await oldBrowser.close();
+
   await check('the page fetched nothing outside its own folder', async () => {
     const outside = requests.filter((path) => !path.startsWith(BASE));
     expect(outside.length === 0, `asked for ${outside.join(', ')}`);
