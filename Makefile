@@ -188,6 +188,7 @@ insn-arm: arm
 # the game and the node build of brax-replay in $(WEBBUILD)/game, the
 # playable site in $(WEBBUILD)/site. web-deps installs what is missing:
 # emscripten, and node (which emscripten brings) for the site's tools.
+# The native make_icon draws the home-screen icons of the site's manifest.
 WEB_PORT ?= 8000
 WEB_PREFIX = $(abspath $(WEBBUILD))/prefix
 # Debian's emscripten runs under node with the modules of Debian's node
@@ -201,11 +202,13 @@ web-deps:
 	@sh tools/install-deps.sh emscripten
 	@command -v node >/dev/null || sh tools/install-deps.sh nodejs
 
-web: web-deps thirdparty-web
+web: deps web-deps thirdparty-web
 	$(WEB_ENV) cmake -S . -B $(WEBBUILD)/game -DBRAX_WEB=ON \
 	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build $(WEBBUILD)/game -j $(JOBS)
-	sh web/make-site.sh $(WEBBUILD)/game $(WEBBUILD)/site
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target make_icon
+	MAKE_ICON=./$(BUILD)/packaging/make_icon sh web/make-site.sh $(WEBBUILD)/game $(WEBBUILD)/site
 
 # Serves the site on 127.0.0.1:$(WEB_PORT) until stopped (web/serve.mjs).
 web-serve: web

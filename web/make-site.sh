@@ -5,6 +5,10 @@
 # `make web`. First checks that the game asks JavaScript for no SDL, SDL_image
 # or SDL_mixer function: one left unresolved would be emscripten's own
 # JavaScript SDL, not ours (web/check-imports.mjs).
+# MAKE_ICON names packaging's make_icon (built natively by `make web`),
+# which draws the home-screen icons of the manifest from the desktop icon.
+# Last, sw.js gets the build's hash and the list of the site's files, so a
+# new build is a new service worker with a cache of its own.
 set -eu
 game=$1 site=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +25,14 @@ cp "$game/brax.js" "$game/brax.wasm" "$game/brax.data" "$site.new/"
 # The icon: the desktop icon, and its 32 x 32 rendering the window uses.
 cp "$root/packaging/brax.svg" "$site.new/icon.svg"
 cp "$root/data/gfx/icon.png" "$site.new/icon.png"
+for size in 192 512; do
+    "${MAKE_ICON:?make-site.sh: set MAKE_ICON to packaging's make_icon}" \
+        "$root/packaging/brax.svg" "$site.new/icon-$size.png" $size
+done
+# The build: a hash of every file but the worker, and their names.
+build=$(cd "$site.new" && find . -type f ! -name sw.js | LC_ALL=C sort | xargs sha256sum | sha256sum | cut -c1-16)
+files=$(cd "$site.new" && find . -type f ! -name sw.js | LC_ALL=C sort | sed 's|^\./||' | paste -sd, - | sed "s/,/', '/g")
+sed -e "s/@BUILD@/$build/" -e "s/@FILES@/$files/" "$root/web/site/sw.js" > "$site.new/sw.js"
 rm -rf "$site"
 mv "$site.new" "$site"
 echo "make-site.sh: the site is in $site ($(du -sh "$site" | cut -f1))"

@@ -8,4 +8,9 @@
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV['SDL_RENDER_DRIVER'] = 'software';
+  // The canvas holds the game's own 320 x 240 pixels on every screen: the
+  // page scales it by whole screen pixels (page.js). Else sdl12-compat
+  // asks for one canvas pixel per screen pixel, 880 x 660 on a phone with
+  // 2.75 to a CSS pixel, and SDL stretches the game unevenly into it.
+  ENV['SDL12COMPAT_HIGHDPI'] = '0';
 });

@@ -7,12 +7,38 @@ import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { serveFolder } from '../../web/serve.mjs';
-import { HEIGHT, WIDTH, to565 } from './pixels.mjs';
+import { HEIGHT, WIDTH, differingPixels, to565 } from './pixels.mjs';
 
 export const CHROMIUM = process.env.BRAX_CHROMIUM || '/usr/bin/chromium';
 
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Each check's name and outcome, in order; check() prints each as it ends.
+export const results = [];
+
+// Runs one check: ok when body resolves, FAIL with its error's message
+// when it throws. cleanup, if given, runs after either.
+export async function check(name, body, cleanup) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+  if (cleanup) {
+    await cleanup();
+  }
+}
+
+export function expect(condition, message) {
+  if (!condition) {
+    throw new Error(message);
+  }
 }
 
 // Calls probe every interval ms until it returns something truthy, which
@@ -112,6 +138,21 @@ export async function readScreen(page) {
     return null;
   }
   return to565({ width: WIDTH, height: HEIGHT, channels: 4, data: Buffer.from(b64, 'base64') });
+}
+
+// Waits until the canvas shows picture (within region, if given);
+// returns the screen.
+export function waitForPicture(page, what, picture, limit, region) {
+  let best = Infinity;
+  return waitFor(what, limit, async () => {
+    const screen = await readScreen(page);
+    if (!screen) {
+      return false;
+    }
+    const differing = differingPixels(screen, picture, region);
+    best = Math.min(best, differing);
+    return differing === 0 ? screen : false;
+  }, { describe: () => `at best ${best} pixels differ` });
 }
 
 // Holds key (puppeteer's name: 'Space', 'ArrowUp', ...) for ms.

@@ -4,7 +4,10 @@
 #     every golden script of tests/golden and must give its digest byte for
 #     byte, as the native build does (tests/golden/check.sh);
 #  2. the site (WEBBUILD/site) in headless chromium (tests/web/test.mjs),
-#     against the pictures of the native brax-replay NATIVE_REPLAY.
+#     against the pictures of the native brax-replay NATIVE_REPLAY;
+#  3. the site on an emulated phone, played by touch, and offline
+#     (tests/web/touch.mjs), leaving its phone screenshots in
+#     WEBBUILD/test-touch.
 # puppeteer-core comes from npm, pinned by tests/web/package-lock.json and
 # installed with npm ci when missing or older than the lock file. Run from
 # the repository root.
@@ -33,4 +36,7 @@ if [ ! -d "$here/node_modules/puppeteer-core" ] || [ "$here/package-lock.json" -
     touch "$here/node_modules"
 fi
 node "$here/test.mjs" "$web/site" "$native" "$web/test" || status=1
+
+echo "== the site on a phone"
+node "$here/touch.mjs" "$web/site" "$native" "$web/test-touch" || status=1
 exit $status

@@ -16,7 +16,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen,
+  check, expect, holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen, results,
   scriptedGamepad, serve, sleep, waitFor,
 } from './browser.mjs';
 import { decodePng, differenceBox, differingPixels, encodePng, to565 } from './pixels.mjs';
@@ -139,27 +139,8 @@ async function storeTable(page, bytes) {
 
 // ---- checks ----------------------------------------------------------
 
-const results = [];
 const problems = [];
 const log = [];
-
-async function check(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    results.push({ name, ok: false });
-    console.log(`FAIL ${name}: ${error.message}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) {
-    throw new Error(message);
-  }
-}
 
 // Waits until the canvas shows picture (within region, if given). When it
 // does not, the closest canvas and the picture are left in OUT to look at.
@@ -442,6 +423,8 @@ try {
   // A failed download: the page says so in words.
   const brokenProblems = [];
   const broken = await openPage(browser, { label: 'no data', problems: brokenProblems });
+  // Past the service worker, which would answer from what it stored.
+  await broken.setBypassServiceWorker(true);
   await check('a failed download is told in words', async () => {
     await broken.setRequestInterception(true);
     broken.on('request', (request) => (request.url().endsWith('.data') ? request.abort() : request.continue()));

@@ -61,14 +61,16 @@
   // The largest whole multiple of 320 x 240 that fits beside the controls
   // (or the whole screen in full screen), square pixels kept crisp by the
   // style sheet's image-rendering; a window too small for 1x gets the
-  // largest smaller size.
+  // largest smaller size. Whole in the screen's own pixels: a phone with
+  // 3 of them to a CSS pixel shows the game 4 times as 1.33 CSS times.
   function fit() {
-    var factor = Math.min(screenBox.clientWidth / WIDTH, screenBox.clientHeight / HEIGHT);
+    var ratio = window.devicePixelRatio || 1;
+    var factor = Math.min(screenBox.clientWidth * ratio / WIDTH, screenBox.clientHeight * ratio / HEIGHT);
     if (factor >= 1) {
       factor = Math.floor(factor);
     }
-    canvas.style.width = WIDTH * factor + 'px';
-    canvas.style.height = HEIGHT * factor + 'px';
+    canvas.style.width = WIDTH * factor / ratio + 'px';
+    canvas.style.height = HEIGHT * factor / ratio + 'px';
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
