@@ -38,9 +38,12 @@ if(EXISTS "${_cross}/${BRAX_ARM_TRIPLET}-g++")
   # than the C and C++ ones come from elsewhere (the game's BRAX_THIRDPARTY).
   set(CMAKE_C_COMPILER "${_cross}/${BRAX_ARM_TRIPLET}-gcc")
   set(CMAKE_CXX_COMPILER "${_cross}/${BRAX_ARM_TRIPLET}-g++")
+  # --sysroot in the flags as well: some builds run the compiler
+  # themselves with just CMAKE_C_FLAGS (libpng's pnglibconf step), and
+  # without it GCC would read the machine's own /usr/include.
   set(CMAKE_SYSROOT "${BRAX_SYSROOT}")
-  set(CMAKE_C_FLAGS_INIT "${BRAX_ARM_FLAGS}")
-  set(CMAKE_CXX_FLAGS_INIT "${BRAX_ARM_FLAGS}")
+  set(CMAKE_C_FLAGS_INIT "${BRAX_ARM_FLAGS} --sysroot=${BRAX_SYSROOT}")
+  set(CMAKE_CXX_FLAGS_INIT "${BRAX_ARM_FLAGS} --sysroot=${BRAX_SYSROOT}")
   set(ENV{PKG_CONFIG_LIBDIR} "${_lib}/pkgconfig")
 else()
   # Debian's cross compilers (crossbuild-essential-ARCH), which keep their

@@ -26,12 +26,14 @@ if(BRAX_THIRDPARTY)
   add_link_options(-static-libstdc++ -static-libgcc)
 endif()
 
+# The prefix's include folder itself too: the game includes <SDL/SDL.h>,
+# as on a system with SDL in /usr/include.
 macro(brax_pkg_modules name)
   if(BRAX_THIRDPARTY)
     pkg_check_modules(${name} REQUIRED ${ARGN})
     add_library(PkgConfig::${name} INTERFACE IMPORTED)
     set_target_properties(PkgConfig::${name} PROPERTIES
-      INTERFACE_INCLUDE_DIRECTORIES "${${name}_STATIC_INCLUDE_DIRS}"
+      INTERFACE_INCLUDE_DIRECTORIES "${${name}_STATIC_INCLUDE_DIRS};${BRAX_THIRDPARTY}/include"
       INTERFACE_COMPILE_OPTIONS "${${name}_STATIC_CFLAGS_OTHER}"
       INTERFACE_LINK_LIBRARIES "${${name}_STATIC_LDFLAGS}")
   else()
