@@ -6,7 +6,7 @@ BUILD     ?= build
 TESTBUILD ?= build-test
 
 .PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
-	deb test-deb arm-deps arm test-arm handheld insn-arm
+	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web
 
 all: build
 
@@ -173,6 +173,24 @@ test-arm: arm handheld
 	    sh tests/handheld/check.sh $(ARMBUILD)/brax.zip $$port $(ARMBUILD)/bare-$$a \
 	        $(ARMBUILD)/handheld-$$a/tools/brax-replay; \
 	done
+
+# The third-party libraries built from source for a toolchain
+# (tools/thirdparty/README.md): the sources fetched once into
+# $(THIRDPARTY_SOURCES), then one superbuild per target. THIRDPARTY_TOOLS is
+# what fetching and patching need on top of install-deps.sh's base set.
+# thirdparty-web builds the browser's set into $(WEBBUILD)/prefix.
+WEBBUILD           ?= build-web
+THIRDPARTY_SOURCES ?= $(WEBBUILD)/sources
+THIRDPARTY_TOOLS    = dpkg-dev patch
+EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+thirdparty-web:
+	@sh tools/install-deps.sh $(THIRDPARTY_TOOLS) emscripten
+	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
+	cmake -S tools/thirdparty -B $(WEBBUILD)/thirdparty -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	    -DTHIRDPARTY_SOURCES=$(abspath $(THIRDPARTY_SOURCES)) -DCMAKE_INSTALL_PREFIX=$(abspath $(WEBBUILD)/prefix) \
+	    -DTHIRDPARTY_SDL=static
+	cmake --build $(WEBBUILD)/thirdparty -j $(JOBS)
 
 # Benchmarks of the worst-case game frame (the game's way and the
 # straightforward way, with their ratio), the present, the collision pass
