@@ -130,7 +130,7 @@ HANDHELD_SHOT      ?= 05-playing.png
 handheld:
 	@sh tools/install-deps.sh
 	@sh tools/install-arm.sh $(ARCHES)
-	@sh tools/thirdparty/install.sh
+	@sh tools/install-deps.sh dpkg-dev patch
 	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
 	set -e; sources=$$(cd $(THIRDPARTY_SOURCES) && pwd); \
 	for a in $(ARCHES); do \

@@ -79,6 +79,15 @@ export LD_LIBRARY_PATH="$PWD/libs.$arch${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 #   edges, where its score line and wrapping play are.
 export SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest}
 export SDL_RENDER_LOGICAL_SIZE_MODE=${SDL_RENDER_LOGICAL_SIZE_MODE:-letterbox}
+# Without a udev daemon (no /run/udev/control: some minimal firmwares),
+# SDL 2 gets no device events from udev anyway, and Debian 11's SDL 2.0.14
+# crashes in SDL_Quit when the game ends (measured under qemu: the game's
+# status is then 245, a segmentation fault, instead of its own). Then
+# SDL 2 is told to look at /dev/input itself, which finds a built-in pad
+# just as well. Kept when the caller set it.
+if [ ! -e /run/udev/control ]; then
+    export SDL_JOYSTICK_DISABLE_UDEV=${SDL_JOYSTICK_DISABLE_UDEV:-1}
+fi
 # SDL12COMPAT_USE_GAME_CONTROLLERS is left to the game: it asks SDL 2
 # whether SDL 2 knows the pad and sets it only then (README, "Gamepads");
 # set here for every pad it would hide a built-in pad that SDL 2 does not

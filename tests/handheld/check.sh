@@ -287,9 +287,10 @@ check "port manager: SDL_GAMECONTROLLERCONFIG is the device's mapping" \
 stop
 
 # 7. A golden run with the handheld build's replay tool, in the bare root,
-# with the archive's libraries and data.
+# with the archive's libraries and data, and SDL_JOYSTICK_DISABLE_UDEV as
+# Brax.sh sets it where no udev runs (here).
 check "golden run level-clear in the bare handheld" sh -c '
-    cd "$1" && LD_LIBRARY_PATH="$1/libs.$2" sh "$3/tests/golden/check.sh" "$4" \
+    cd "$1" && SDL_JOYSTICK_DISABLE_UDEV=1 LD_LIBRARY_PATH="$1/libs.$2" sh "$3/tests/golden/check.sh" "$4" \
         "$3/tests/golden/level-clear.replay" "$3/tests/golden/level-clear.digest"' \
     sh "$game" "$arch" "$repo" "$replay"
 
