@@ -122,7 +122,9 @@ arm: arm-deps
 # that tools/thirdparty builds for it into $(ARMBUILD)/thirdparty-ARCH from
 # the sources in THIRDPARTY_SOURCES (fetched there when missing). The
 # screenshot is the demo's, played by the handheld build's replay tool in
-# a bare handheld root ($(ARMBUILD)/bare-ARCH: Debian 11's SDL 2 alone).
+# a bare handheld root ($(ARMBUILD)/bare-ARCH: Debian 11's SDL 2 alone),
+# with SDL 2's udev joystick code off as Brax.sh turns it off where no
+# udev runs (SDL 2.0.14 crashes in SDL_Quit there).
 THIRDPARTY_SOURCES ?= build-web/sources
 HANDHELD_SUITE     ?= bullseye
 HANDHELD_SHOT      ?= 05-playing.png
@@ -150,7 +152,7 @@ handheld:
 	done
 	set -e; a=$(lastword $(ARCHES)); demo=$(ARMBUILD)/handheld-$$a/demo; rm -rf $$demo; \
 	QEMU_LD_PREFIX=$$(cd $(ARMBUILD)/bare-$$a && pwd) LD_LIBRARY_PATH=$(ARMBUILD)/thirdparty-$$a/prefix/lib \
-	    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_DISABLE_UDEV=1 \
 	    ./$(ARMBUILD)/handheld-$$a/tools/brax-replay --dir $$demo --fresh tools/replay/demo.txt >$$demo.log; \
 	cp $$demo/$(HANDHELD_SHOT) $(ARMBUILD)/screenshot.png
 	sh tools/handheld.sh $(ARMBUILD) $(THIRDPARTY_SOURCES) $(ARMBUILD)/screenshot.png \

@@ -212,10 +212,19 @@ stop() {
 }
 alive() { [ ! -e "$tmp/status" ] && kill -0 "$gpid" 2>/dev/null; }
 show_log() { echo "--- the game's output:" >&2; cat "$tmp/log" >&2; }
-# The title's music is streamed: loaded, it keeps its file open.
+# The title's music is streamed: loaded, it keeps its file open. It is
+# loaded after the table is written: under emulation that can take
+# seconds more, so this waits for it (20 s at most).
 music_open() {
-    grep -qx "Loaded data/music/spar.ogg" "$1" && ! grep -q "^Error" "$1" &&
-        ls -l "/proc/$gpid/fd" 2>/dev/null | grep -q "/data/music/spar.ogg$"
+    tries=0
+    while [ "$tries" -lt 200 ]; do
+        if grep -qx "Loaded data/music/spar.ogg" "$1" && ! grep -q "^Error" "$1" &&
+            ls -l "/proc/$gpid/fd" 2>/dev/null | grep -q "/data/music/spar.ogg$"; then
+            return 0
+        fi
+        sleep 0.1; tries=$((tries + 1))
+    done
+    return 1
 }
 
 # 4. By its full path, which has spaces, from another directory.
@@ -248,9 +257,10 @@ stop
 rm -f "$tmp/elsewhere/start brax"
 
 # 6. Through a stand-in port manager: its control.txt records what the
-# script did with it in calls.txt, and pm_finish writes the status the
-# game left in $?. The game is started without a display it could use
-# (an unknown video driver), so it ends at once with its own status 1.
+# script did with it in calls.txt, pm_finish whether the game had ended
+# (its output in log.txt, in the game's folder where the script runs).
+# The game is started without a display it could use (an unknown video
+# driver), so it ends at once with its own status 1.
 pm="$tmp/xdg data/PortMaster"
 mkdir -p "$pm"
 cat >"$pm/control.txt" <<'CONTROL'
@@ -259,7 +269,10 @@ ESUDO=
 CFW_NAME=TestOS
 sdl_controllerconfig="03000000deadbeef00000000000000,Test Pad,a:b0,b:b1,platform:Linux,"
 get_controls() { echo get_controls >>"$controlfolder/calls.txt"; }
-pm_finish() { echo "pm_finish $?" >>"$controlfolder/calls.txt"; }
+pm_finish() {
+    if grep -q "^Couldn.t initialize SDL" log.txt 2>/dev/null; then echo "pm_finish after the game"
+    else echo "pm_finish without the game's output in log.txt"; fi >>"$controlfolder/calls.txt"
+}
 CONTROL
 echo 'echo "mod $CFW_NAME" >>"$controlfolder/calls.txt"' >"$pm/mod_TestOS.txt"
 (
@@ -269,7 +282,8 @@ echo 'echo "mod $CFW_NAME" >>"$controlfolder/calls.txt"' >"$pm/mod_TestOS.txt"
     echo $? >"$tmp/pm-status"
 )
 check "port manager: control.txt sourced, its mod file, get_controls, then pm_finish" \
-    test "$(cat "$pm/calls.txt" 2>/dev/null | tr '\n' ' ')" = "mod TestOS get_controls pm_finish 1 "
+    test "$(cat "$pm/calls.txt" 2>/dev/null | tr '\n' ' ')" = "mod TestOS get_controls pm_finish after the game " ||
+    { echo "--- calls:" >&2; cat "$pm/calls.txt" >&2; }
 check "port manager: the game's exit status 1 passed on" test "$(cat "$tmp/pm-status")" = 1
 check "port manager: the game's output in log.txt, none on the terminal" \
     sh -c 'grep -q "^Couldn.t initialize SDL" "$1/log.txt" && test ! -s "$2"' sh "$game" "$tmp/pm-out"
@@ -279,7 +293,7 @@ check "port manager: the game's output in log.txt, none on the terminal" \
 rm -f "$pm/calls.txt"
 play "$port/Brax.sh" XDG_DATA_HOME="$tmp/xdg data"
 check "port manager: the game reaches its title, music loaded, output in log.txt" \
-    music_open "$game/log.txt" || show_log
+    music_open "$game/log.txt" || cat "$game/log.txt" >&2
 check "port manager: the 80-byte table is written inside the game's folder" \
     test "$(size "$game/brax-hiscore.dat")" -eq 80
 check "port manager: SDL_GAMECONTROLLERCONFIG is the device's mapping" \
