@@ -114,22 +114,66 @@ arm: arm-deps
 	    cmake --build $(ARMBUILD)/$$a -j $(JOBS); \
 	done
 
-# The folder a player copies onto the handheld's card, one archive per
-# architecture: $(ARMBUILD)/brax-VERSION-ARCH.tar.gz (tools/handheld.sh).
-handheld: arm
-	set -e; for a in $(ARCHES); do sh tools/handheld.sh $(ARMBUILD)/$$a $(ARMBUILD); done
+# The handheld archive, $(ARMBUILD)/brax.zip: the port folder players
+# install (by hand or with the port manager), holding the game for each
+# architecture of ARCHES (README, "The handheld archive"). Each is built
+# in $(ARMBUILD)/handheld-ARCH against Debian 11's C library with Debian
+# 11's cross compiler (the sysroot $(ARMBUILD)/sysroot-bullseye-ARCH), so
+# that it runs on the glibc of older firmware, and links the SDL 1.2 stack
+# that tools/thirdparty builds for it into $(ARMBUILD)/thirdparty-ARCH from
+# the sources in THIRDPARTY_SOURCES (below; fetched there when missing). The
+# screenshot is the demo's, played by the handheld build's replay tool in
+# a bare handheld root ($(ARMBUILD)/bare-ARCH: Debian 11's SDL 2 alone),
+# with SDL 2's udev joystick code off as Brax.sh turns it off where no
+# udev runs (SDL 2.0.14 crashes in SDL_Quit there).
+HANDHELD_SUITE     ?= bullseye
+HANDHELD_SHOT      ?= 05-playing.png
+
+handheld:
+	@sh tools/install-deps.sh
+	@sh tools/install-arm.sh $(ARCHES)
+	@sh tools/install-deps.sh $(THIRDPARTY_TOOLS)
+	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
+	set -e; sources=$$(cd $(THIRDPARTY_SOURCES) && pwd); \
+	for a in $(ARCHES); do \
+	    sh tools/arm-sysroot.sh -s $(HANDHELD_SUITE) -k libc $$a $(ARMBUILD)/sysroot-$(HANDHELD_SUITE)-$$a; \
+	    sh tools/arm-sysroot.sh -s $(HANDHELD_SUITE) -k bare $$a $(ARMBUILD)/bare-$$a; \
+	    sysroot=$$(cd $(ARMBUILD)/sysroot-$(HANDHELD_SUITE)-$$a && pwd); \
+	    mkdir -p $(ARMBUILD)/thirdparty-$$a; \
+	    prefix=$$(cd $(ARMBUILD)/thirdparty-$$a && pwd)/prefix; \
+	    cmake -S tools/thirdparty -B $(ARMBUILD)/thirdparty-$$a \
+	        -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$$a.cmake -DBRAX_SYSROOT="$$sysroot" \
+	        -DTHIRDPARTY_SOURCES="$$sources" -DCMAKE_INSTALL_PREFIX="$$prefix" -DTHIRDPARTY_SDL=system; \
+	    cmake --build $(ARMBUILD)/thirdparty-$$a -j $(JOBS); \
+	    cmake -S . -B $(ARMBUILD)/handheld-$$a -DCMAKE_TOOLCHAIN_FILE=cmake/$$a.cmake \
+	        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAX_SYSROOT="$$sysroot" \
+	        -DBRAX_THIRDPARTY="$$prefix" -DBRAX_TESTS=OFF; \
+	    cmake --build $(ARMBUILD)/handheld-$$a -j $(JOBS) --target brax brax-replay; \
+	done
+	set -e; a=$(lastword $(ARCHES)); demo=$(ARMBUILD)/handheld-$$a/demo; rm -rf $$demo; \
+	QEMU_LD_PREFIX=$$(cd $(ARMBUILD)/bare-$$a && pwd) LD_LIBRARY_PATH=$(ARMBUILD)/thirdparty-$$a/prefix/lib \
+	    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_DISABLE_UDEV=1 \
+	    ./$(ARMBUILD)/handheld-$$a/tools/brax-replay --dir $$demo --fresh tools/replay/demo.txt >$$demo.log; \
+	cp $$demo/$(HANDHELD_SHOT) $(ARMBUILD)/screenshot.png
+	sh tools/handheld.sh $(ARMBUILD) $(THIRDPARTY_SOURCES) $(ARMBUILD)/screenshot.png \
+	    $(foreach a,$(ARCHES),$(ARMBUILD)/handheld-$(a))
 
 # Every test of each ARM build (no sanitizers) under qemu-user, headless,
-# the golden runs compared with the digests of tests/golden, and then each
-# handheld archive unpacked and started (tests/handheld/check.sh).
-test-arm: handheld
+# the golden runs compared with the digests of tests/golden; then the
+# handheld archive for each architecture, in a bare handheld root
+# (tests/handheld/check.sh).
+test-arm: arm handheld
 	set -e; for a in $(ARCHES); do \
 	    export QEMU_LD_PREFIX=$$(cd $(ARMBUILD)/sysroot-$$a && pwd); \
 	    echo "== $$a: CTest under qemu-user"; \
 	    (cd $(ARMBUILD)/$$a && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	        ctest --output-on-failure -j $(JOBS)); \
-	    echo "== $$a: the handheld archive"; \
-	    sh tests/handheld/check.sh $(ARMBUILD)/brax-*-$$a.tar.gz; \
+	done
+	set -e; for a in $(ARCHES); do \
+	    case $$a in arm64) port=aarch64 ;; *) port=$$a ;; esac; \
+	    echo "== $$a: the handheld archive, as $$port"; \
+	    sh tests/handheld/check.sh $(ARMBUILD)/brax.zip $$port $(ARMBUILD)/bare-$$a \
+	        $(ARMBUILD)/handheld-$$a/tools/brax-replay; \
 	done
 
 # The third-party libraries built from source for a toolchain

@@ -8,13 +8,13 @@
 # SDL 1.2, SDL_image, SDL_mixer, libpng, Ogg/Vorbis and GoogleTest, comes
 # from the sysroot that tools/arm-sysroot.sh unpacks, by default
 # build-arm/sysroot-ARCH of the source tree (BRAX_SYSROOT overrides it).
+# A sysroot that brings compilers of its own (the old-glibc one of the
+# handheld build, below) is used with those instead.
 # Programs built here run under qemu-user with that sysroot as their
 # library root, so CTest and build steps can run them on this machine.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${BRAX_ARM_PROCESSOR})
 set(CMAKE_LIBRARY_ARCHITECTURE ${BRAX_ARM_TRIPLET})
-set(CMAKE_C_COMPILER ${BRAX_ARM_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${BRAX_ARM_TRIPLET}-g++)
 
 if(NOT BRAX_SYSROOT)
   get_filename_component(BRAX_SYSROOT
@@ -29,18 +29,40 @@ endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAX_SYSROOT)
 
 set(_lib "${BRAX_SYSROOT}/usr/lib/${BRAX_ARM_TRIPLET}")
-set(_include "-isystem ${BRAX_SYSROOT}/usr/include/${BRAX_ARM_TRIPLET} -isystem ${BRAX_SYSROOT}/usr/include")
-set(CMAKE_C_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
-set(CMAKE_CXX_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
-foreach(kind EXE SHARED MODULE)
-  set(CMAKE_${kind}_LINKER_FLAGS_INIT
-    "-L${_lib} -Wl,-rpath-link,${_lib}:${_lib}/pulseaudio:${BRAX_SYSROOT}/lib/${BRAX_ARM_TRIPLET}")
-endforeach()
-
-# pkg-config reads only the sysroot's .pc files and prefixes their paths.
-set(ENV{PKG_CONFIG_LIBDIR} "${_lib}/pkgconfig:${BRAX_SYSROOT}/usr/share/pkgconfig")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "${BRAX_SYSROOT}")
-set(ENV{PKG_CONFIG_PATH} "")
+set(_cross "${BRAX_SYSROOT}/cross/usr/bin")
+if(EXISTS "${_cross}/${BRAX_ARM_TRIPLET}-g++")
+  # A sysroot of the C library alone with its own release's compilers
+  # (tools/arm-sysroot.sh -k libc; the handheld build's Debian 11): that
+  # GCC and the sysroot's glibc headers, start files and link stubs, so
+  # that programs need no newer glibc than the sysroot's. Libraries other
+  # than the C and C++ ones come from elsewhere (the game's BRAX_THIRDPARTY).
+  set(CMAKE_C_COMPILER "${_cross}/${BRAX_ARM_TRIPLET}-gcc")
+  set(CMAKE_CXX_COMPILER "${_cross}/${BRAX_ARM_TRIPLET}-g++")
+  # --sysroot in the flags as well: some builds run the compiler
+  # themselves with just CMAKE_C_FLAGS (libpng's pnglibconf step), and
+  # without it GCC would read the machine's own /usr/include.
+  set(CMAKE_SYSROOT "${BRAX_SYSROOT}")
+  set(CMAKE_C_FLAGS_INIT "${BRAX_ARM_FLAGS} --sysroot=${BRAX_SYSROOT}")
+  set(CMAKE_CXX_FLAGS_INIT "${BRAX_ARM_FLAGS} --sysroot=${BRAX_SYSROOT}")
+  set(ENV{PKG_CONFIG_LIBDIR} "${_lib}/pkgconfig")
+else()
+  # Debian's cross compilers (crossbuild-essential-ARCH), which keep their
+  # own C and C++ headers and libraries, and everything else from the
+  # sysroot.
+  set(CMAKE_C_COMPILER ${BRAX_ARM_TRIPLET}-gcc)
+  set(CMAKE_CXX_COMPILER ${BRAX_ARM_TRIPLET}-g++)
+  set(_include "-isystem ${BRAX_SYSROOT}/usr/include/${BRAX_ARM_TRIPLET} -isystem ${BRAX_SYSROOT}/usr/include")
+  set(CMAKE_C_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
+  set(CMAKE_CXX_FLAGS_INIT "${BRAX_ARM_FLAGS} ${_include}")
+  foreach(kind EXE SHARED MODULE)
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT
+      "-L${_lib} -Wl,-rpath-link,${_lib}:${_lib}/pulseaudio:${BRAX_SYSROOT}/lib/${BRAX_ARM_TRIPLET}")
+  endforeach()
+  # pkg-config reads only the sysroot's .pc files and prefixes their paths.
+  set(ENV{PKG_CONFIG_LIBDIR} "${_lib}/pkgconfig:${BRAX_SYSROOT}/usr/share/pkgconfig")
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "${BRAX_SYSROOT}")
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
 
 # find_package (GoogleTest's CMake files) and find_library look in the
 # sysroot only; programs are the build machine's.

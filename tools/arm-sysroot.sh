@@ -1,30 +1,79 @@
 #!/bin/sh
-# arm-sysroot.sh ARCH DIR -- makes DIR a sysroot for Debian architecture
-# ARCH (armhf or arm64): the ARM -dev packages of SDL 1.2, SDL_image,
-# SDL_mixer, libpng, Ogg/Vorbis and GoogleTest with every library they
-# need at run time, fetched with `apt-get download` and unpacked with
-# `dpkg-deb -x`. The cross compiler links against it, and qemu-user runs
-# the ARM programs with it as their root for libraries (-L or
-# QEMU_LD_PREFIX). Nothing is installed on the machine itself, so the
-# -dev packages that cannot be installed beside the machine's own (the
-# mixer's libmad0-dev) are no trouble.
+# arm-sysroot.sh [-s SUITE] [-k KIND] ARCH DIR -- makes DIR a sysroot for
+# Debian architecture ARCH (armhf or arm64), fetched with `apt-get
+# download` and unpacked with `dpkg-deb -x`. The cross compiler links
+# against it, and qemu-user runs the ARM programs with it as their root for
+# libraries (-L or QEMU_LD_PREFIX). Nothing is installed on the machine
+# itself, so -dev packages that cannot be installed beside the machine's own
+# (the mixer's libmad0-dev) are no trouble. Called by the Makefile (make
+# arm, make handheld, make test-arm).
 #
-# The package set is what apt would install on an empty ARCH system, worked
-# out by apt itself from the machine's package lists (`dpkg
-# --add-architecture ARCH` and `apt-get update` first: tools/install-arm.sh).
-# DIR/.packages lists the package versions unpacked; when it already names
-# the same set, nothing is done.
+# KIND says what goes in:
+#   build (the default)  the ARM -dev packages of SDL 1.2, SDL_image,
+#       SDL_mixer, libpng, Ogg/Vorbis and GoogleTest with every library they
+#       need at run time: the tested ARM builds (build-arm/ARCH).
+#   libc  the C library's -dev packages (libc6-dev and what it pulls in:
+#       linux-libc-dev, libcrypt-dev...), and in DIR/cross the same
+#       release's cross C and C++ compilers (the machine's packages of them,
+#       amd64, for ARCH), which cmake/arm-linux.cmake then uses. With SUITE
+#       bullseye: glibc 2.31 and GCC 10, for the handheld build, whose
+#       programs must need no newer glibc than handhelds have. The
+#       compilers come too because Debian 12's cross GCC always searches its
+#       own glibc 2.36 headers and start files before a --sysroot's, and its
+#       libstdc++.a was built against glibc 2.36: linked statically it needs
+#       __libc_single_threaded (2.32), stat64 (2.33), pthread_create and
+#       __libc_start_main (2.34), _dl_find_object (2.35), arc4random (2.36).
+#       Debian 11's GCC 10 with this sysroot gives programs that need
+#       GLIBC_2.17 at most (arm64; measured with objdump -T).
+#   bare  libsdl2-2.0-0 and what it needs, recursively, nothing else: a
+#       handheld's firmware as far as the game can rely on it (glibc and
+#       SDL 2), the root the handheld archive is tested in.
+#
+# SUITE is the Debian release to take the packages from. Without it they
+# come from the machine's own package lists (Debian 12: `dpkg
+# --add-architecture ARCH` and `apt-get update` first, tools/install-arm.sh).
+# With it (bullseye) apt reads a private list of sources and keeps its
+# package lists and cache in DIR/../apt-SUITE-A for each architecture A it
+# needs (apt drops the lists of architectures a run does not ask for),
+# fetched again when a day old; the machine's own apt setup is never
+# touched.
+#
+# The package set is what apt would install on an empty system, worked out
+# by apt itself. DIR/.packages lists the package versions unpacked; when it
+# already names the same set, nothing is done.
 set -eu
+suite= kind=build
+while getopts s:k: opt; do
+    case $opt in
+        s) suite=$OPTARG ;;
+        k) kind=$OPTARG ;;
+        *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -eq 2 ] || { echo "usage: arm-sysroot.sh [-s SUITE] [-k build|libc|bare] ARCH DIR" >&2; exit 2; }
 arch=$1
 dir=$2
+case $arch in
+    armhf) triplet=arm-linux-gnueabihf ;;
+    arm64) triplet=aarch64-linux-gnu ;;
+    *) echo "arm-sysroot.sh: unknown architecture $arch" >&2; exit 2 ;;
+esac
 
-WANT="libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-libpng-dev libvorbis-dev libogg-dev libgtest-dev"
-
-# The cross toolchain (crossbuild-essential-ARCH) brings its own C and C++
-# headers and startup files; the same from the ARM packages would only
-# shadow them. The run-time C and C++ libraries stay: qemu needs them.
-SKIP="libc6-dev linux-libc-dev libcrypt-dev libnsl-dev libtirpc-dev libc-dev-bin rpcsvc-proto"
+SKIP=""
+case $kind in
+    build)
+        WANT="libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+              libpng-dev libvorbis-dev libogg-dev libgtest-dev"
+        # The cross toolchain (crossbuild-essential-ARCH) brings its own C
+        # and C++ headers and startup files; the same from the ARM packages
+        # would only shadow them. The run-time C and C++ libraries stay:
+        # qemu needs them.
+        SKIP="libc6-dev linux-libc-dev libcrypt-dev libnsl-dev libtirpc-dev libc-dev-bin rpcsvc-proto" ;;
+    libc) WANT="libc6-dev" ;;
+    bare) WANT="libsdl2-2.0-0" ;;
+    *) echo "arm-sysroot.sh: unknown kind $kind" >&2; exit 2 ;;
+esac
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
@@ -35,40 +84,98 @@ if [ -n "$(ls -A "$dir")" ] && [ ! -f "$dir/.packages" ] && [ ! -f "$dir/.unpack
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/brax-sysroot-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-# apt as if on an empty ARCH machine: an empty dpkg status, ARCH native.
+# apt fetches as its own user _apt where it can.
+chmod 755 "$work"
 : >"$work/status"
-plan() {
-    apt-get -s -qq -o Dir::State::status="$work/status" \
-        -o APT::Architecture="$arch" -o APT::Architectures::="$arch" \
-        -o APT::Install-Recommends=false install $WANT
+
+# apt_for A ARGS...: apt-get ARGS as if on an empty machine of Debian
+# architecture A (an empty dpkg status, A native), reading SUITE's package
+# lists when there is a SUITE.
+apt_for() {
+    a=$1
+    shift
+    if [ -z "$suite" ]; then
+        apt-get -o Dir::State::status="$work/status" \
+            -o APT::Architecture="$a" -o APT::Architectures::="$a" "$@"
+        return
+    fi
+    state=$(dirname "$dir")/apt-$suite-$a
+    # The release and its updates; the machine's keyring
+    # (debian-archive-keyring) holds their keys. Not SUITE-security: its
+    # package lists can be fetched from here but not its packages (404),
+    # and nothing from these sysroots is shipped: they give the old C
+    # library's headers and link stubs, the compilers, and the bare
+    # handheld's SDL 2.
+    mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/sources.d"
+    printf 'deb [arch=%s] http://deb.debian.org/debian %s main\n' \
+        "$a" "$suite" "$a" "$suite-updates" >"$state/sources.list"
+    if [ -z "$(find "$state/lists/.updated" -mtime -1 2>/dev/null)" ]; then
+        echo "arm-sysroot.sh: fetching the $suite package lists for $a"
+        apt_for_state "$a" "$state" -qq update
+        : >"$state/lists/.updated"
+    fi
+    apt_for_state "$a" "$state" "$@"
 }
-if ! plan >"$work/plan" 2>"$work/plan.err"; then
-    cat "$work/plan.err" >&2
-    echo "arm-sysroot.sh: apt cannot resolve the $arch packages;" \
-         "are the $arch package lists there (tools/install-arm.sh)?" >&2
-    exit 1
-fi
-# "Inst NAME (VERSION ORIGIN [ARCH])" -> NAME:ARCH=VERSION
-sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*\[\([a-z0-9]*\)\]).*/\1:\3=\2/p' "$work/plan" |
-    sort >"$work/list"
+apt_for_state() {
+    a=$1 state=$2
+    shift 2
+    apt-get -o Dir::State::status="$work/status" \
+        -o APT::Architecture="$a" -o APT::Architectures::="$a" \
+        -o Dir::Etc::SourceList="$state/sources.list" \
+        -o Dir::Etc::SourceParts="$state/sources.d" -o Dir::State::Lists="$state/lists" \
+        -o Dir::Cache="$state/cache" -o APT::Sandbox::User=root "$@"
+}
+
+# plan A OUT PACKAGES...: what apt would install on an empty A machine
+# for PACKAGES, as NAME:ARCH=VERSION lines in OUT.
+plan() {
+    a=$1 out=$2
+    shift 2
+    if ! apt_for "$a" -s -qq -o APT::Install-Recommends=false install "$@" \
+            >"$work/plan" 2>"$work/plan.err"; then
+        cat "$work/plan.err" >&2
+        echo "arm-sysroot.sh: apt cannot resolve the $a packages;" \
+             "are the $a package lists there (tools/install-arm.sh)?" >&2
+        exit 1
+    fi
+    # "Inst NAME (VERSION ORIGIN [ARCH])" -> NAME:ARCH=VERSION
+    sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*\[\([a-z0-9]*\)\]).*/\1:\3=\2/p' "$work/plan" |
+        sort >"$out"
+}
+
+plan "$arch" "$work/list" $WANT
 for p in $SKIP; do
     grep -v "^$p:" "$work/list" >"$work/list.tmp" || true
     mv "$work/list.tmp" "$work/list"
 done
 [ -s "$work/list" ] || { echo "arm-sysroot.sh: no packages planned for $arch" >&2; exit 1; }
+: >"$work/cross"
+if [ "$kind" = libc ]; then
+    # The compilers and their own libraries (libstdc++, libgcc) only: the
+    # C library comes from the ARM packages above, the assembler and linker
+    # are the machine's (Debian 11's binutils need private libraries of
+    # theirs), and no sanitizer, OpenMP or transactional-memory library is
+    # used.
+    plan amd64 "$work/cross.all" "g++-$triplet"
+    grep -E "^((cpp|gcc|g\+\+)(-[0-9]+)?-$triplet(-base)?|lib(gcc|stdc\+\+)[-0-9a-z+]*-$arch-cross):" \
+        "$work/cross.all" >"$work/cross" || true
+    grep -q "^g++-[0-9]*-$triplet:" "$work/cross" ||
+        { echo "arm-sysroot.sh: no g++-N-$triplet planned" >&2; exit 1; }
+fi
+cat "$work/list" "$work/cross" >"$work/all"
 
-if [ -f "$dir/.packages" ] && cmp -s "$work/list" "$dir/.packages"; then
-    echo "arm-sysroot.sh: $dir is up to date ($(wc -l <"$work/list") packages)"
+if [ -f "$dir/.packages" ] && cmp -s "$work/all" "$dir/.packages"; then
+    echo "arm-sysroot.sh: $dir is up to date ($(wc -l <"$work/all") packages)"
     exit 0
 fi
 
-echo "arm-sysroot.sh: fetching $(wc -l <"$work/list") $arch packages into $dir"
-mkdir -p "$work/debs"
-# apt fetches as its own user _apt where it can.
-chmod 755 "$work"
-chown _apt "$work/debs" 2>/dev/null || true
-(cd "$work/debs" && apt-get download -qq $(cat "$work/list"))
+echo "arm-sysroot.sh: fetching $(wc -l <"$work/all") packages${suite:+ of $suite} into $dir"
+mkdir -p "$work/debs" "$work/cross-debs"
+chown _apt "$work/debs" "$work/cross-debs" 2>/dev/null || true
+(cd "$work/debs" && apt_for "$arch" download -qq $(cat "$work/list"))
+if [ -s "$work/cross" ]; then
+    (cd "$work/cross-debs" && apt_for amd64 download -qq $(cat "$work/cross"))
+fi
 find "$dir" -mindepth 1 -delete
 : >"$dir/.unpacking"
 for deb in "$work"/debs/*.deb; do
@@ -88,6 +195,19 @@ find "$dir" -type l | while read -r link; do
         /*) ln -sfn "$dir$target" "$link" ;;
     esac
 done
-cp "$work/list" "$dir/.packages"
+
+if [ -s "$work/cross" ]; then
+    # GCC finds its own parts relative to where its driver is, so it runs
+    # from DIR/cross/usr/bin (TRIPLET-gcc and TRIPLET-g++ there are links
+    # to the versioned drivers); it runs `as` and `ld` from usr/TRIPLET/bin
+    # there, which are the machine's (binutils-TRIPLET).
+    mkdir -p "$dir/cross"
+    for deb in "$work"/cross-debs/*.deb; do
+        dpkg-deb -x "$deb" "$dir/cross"
+    done
+    mkdir -p "$dir/cross/usr/$triplet"
+    ln -sfn "/usr/$triplet/bin" "$dir/cross/usr/$triplet/bin"
+fi
+cp "$work/all" "$dir/.packages"
 rm -f "$dir/.unpacking"
 echo "arm-sysroot.sh: $dir ready"

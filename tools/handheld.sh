@@ -1,45 +1,110 @@
 #!/bin/sh
-# handheld.sh BUILD OUTDIR -- packs the ARM build in BUILD (made with
-# cmake/armhf.cmake or cmake/arm64.cmake) into
-# OUTDIR/brax-VERSION-ARCH.tar.gz: one folder brax/ holding the stripped
-# game, data/, the start script brax.sh, README.txt for players and the
-# licence. Run from the repository root (make handheld). The archive is
-# the same byte for byte from the same build: names sorted, owner root,
-# every time stamp the last commit's.
+# handheld.sh OUTDIR SOURCES SCREENSHOT BUILD... -- packs the handheld
+# builds BUILD (one per architecture, each configured with cmake/ARCH.cmake,
+# the old-glibc sysroot and BRAX_THIRDPARTY: make handheld) into
+# OUTDIR/brax.zip, the port folder that handheld players install, in the
+# layout of the community's port manager:
+#
+#   brax/port.json, README.md, gameinfo.xml, screenshot.png  the port's
+#       description, for the port manager and the frontend
+#   brax/Brax.sh     the start script (it picks the game by `uname -m`)
+#   brax/brax/       the game's folder: brax.aarch64 and brax.armhf
+#       (stripped), libs.ARCH/libSDL-1.2.so.0 (sdl12-compat) for each, data/,
+#       licenses/ (the game's and each bundled library's, as its source
+#       has it, from SOURCES, the third-party source folder) and the
+#       screenshot again, which gameinfo.xml names for the frontend
+#
+# SCREENSHOT is a PNG of the game (make handheld takes one from the demo).
+# Every ELF file is checked to need no glibc newer than 2.30 before packing.
+# Run from the repository root. The archive is the same byte for byte from
+# the same builds: names sorted, every time stamp the last commit's, the
+# permissions normalised (a zip records no owner).
 set -eu
-build=$1
-outdir=$2
+[ $# -ge 4 ] || { echo "usage: handheld.sh OUTDIR SOURCES SCREENSHOT BUILD..." >&2; exit 2; }
+outdir=$1 sources=$2 screenshot=$3
+shift 3
 
-cache=$build/CMakeCache.txt
-value() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
-[ -f "$cache" ] || { echo "handheld.sh: no CMake build in $build" >&2; exit 1; }
-version=$(value CMAKE_PROJECT_VERSION)
-strip=$(value CMAKE_STRIP)
-case $(basename "$strip") in
-    arm-linux-gnueabihf-strip) arch=armhf ;;
-    aarch64-linux-gnu-strip) arch=arm64 ;;
-    *) echo "handheld.sh: $build is not an ARM build (its strip is '$strip')" >&2; exit 1 ;;
-esac
-[ -n "$version" ] || { echo "handheld.sh: no project version in $cache" >&2; exit 1; }
-for f in "$build/brax" LICENSE packaging/handheld/brax.sh packaging/handheld/README.txt data/gfx; do
+for f in LICENSE packaging/handheld/Brax.sh packaging/handheld/README.md \
+         packaging/handheld/port.json packaging/handheld/gameinfo.xml data/gfx "$screenshot"; do
     [ -e "$f" ] || { echo "handheld.sh: $f is missing" >&2; exit 1; }
 done
+# Each bundled library's licence: NAME FILE in SOURCES/NAME.
+LICENCES="sdl12-compat LICENSE.txt
+SDL_image COPYING
+SDL_mixer COPYING
+zlib LICENSE
+libpng LICENSE
+libogg COPYING
+libvorbis COPYING"
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/brax-handheld-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-folder=$stage/brax
-mkdir "$folder"
-"$strip" -o "$folder/brax" "$build/brax"
-cp -R data "$folder/data"
-cp packaging/handheld/brax.sh packaging/handheld/README.txt LICENSE "$folder/"
-chmod -R u=rwX,go=rX "$folder"
-chmod 755 "$folder/brax" "$folder/brax.sh"
+port=$stage/brax
+game=$port/brax
+mkdir -p "$game/licenses"
+cp packaging/handheld/Brax.sh packaging/handheld/README.md packaging/handheld/port.json \
+    packaging/handheld/gameinfo.xml "$port/"
+cp "$screenshot" "$port/screenshot.png"
+cp "$screenshot" "$game/screenshot.png"
+cp -R data "$game/data"
+cp LICENSE "$game/licenses/brax-LICENSE"
+echo "$LICENCES" | while read -r name file; do
+    cp "$sources/$name/$file" "$game/licenses/$name-$file"
+done
+
+for build in "$@"; do
+    cache=$build/CMakeCache.txt
+    [ -f "$cache" ] || { echo "handheld.sh: no CMake build in $build" >&2; exit 1; }
+    value() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
+    strip=$(value CMAKE_STRIP)
+    case $(basename "$strip") in
+        arm-linux-gnueabihf-strip) arch=armhf ;;
+        aarch64-linux-gnu-strip) arch=aarch64 ;;
+        *) echo "handheld.sh: $build is not an ARM build (its strip is '$strip')" >&2; exit 1 ;;
+    esac
+    prefix=$(value BRAX_THIRDPARTY)
+    [ -n "$prefix" ] || { echo "handheld.sh: $build was not built with BRAX_THIRDPARTY" >&2; exit 1; }
+    [ -e "$build/brax" ] || { echo "handheld.sh: $build/brax is missing" >&2; exit 1; }
+    [ ! -e "$game/brax.$arch" ] || { echo "handheld.sh: two builds for $arch" >&2; exit 1; }
+    "$strip" -o "$game/brax.$arch" "$build/brax"
+    mkdir "$game/libs.$arch"
+    "$strip" --strip-unneeded -o "$game/libs.$arch/libSDL-1.2.so.0" "$prefix/lib/libSDL-1.2.so.0"
+    echo "handheld.sh: $arch: game $(wc -c <"$game/brax.$arch") bytes," \
+         "libSDL-1.2.so.0 $(wc -c <"$game/libs.$arch/libSDL-1.2.so.0") bytes, stripped"
+done
+chmod -R u=rwX,go=rX "$port"
+chmod 755 "$port/Brax.sh" "$game"/brax.*
+
+sh tests/handheld/glibc.sh "$port" 2.30
 
 stamp=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 mkdir -p "$outdir"
-rm -f "$outdir"/brax-*-"$arch".tar.gz
-out=$outdir/brax-$version-$arch.tar.gz
-tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" \
-    -cf - brax | gzip -9n >"$out.tmp"
+# The tar.gz archives of earlier versions of this script.
+rm -f "$outdir"/brax-*-armhf.tar.gz "$outdir"/brax-*-arm64.tar.gz
+out=$outdir/brax.zip
+python3 - "$stage" "$out.tmp" "$stamp" <<'PY'
+import os, sys, time, zipfile
+root, out, stamp = sys.argv[1], sys.argv[2], int(sys.argv[3])
+# A zip's time stamps are local date and time from 1980 on, to 2 s.
+when = time.gmtime(max(stamp, 315532800))[:6]
+names = []
+for folder, dirs, files in os.walk(root):
+    for name in dirs + files:
+        names.append(os.path.relpath(os.path.join(folder, name), root))
+with zipfile.ZipFile(out, "w") as z:
+    for name in sorted(names):
+        path = os.path.join(root, name)
+        folder = os.path.isdir(path)
+        info = zipfile.ZipInfo(name + "/" if folder else name, when)
+        info.create_system = 3  # Unix: the permissions below are read
+        mode = 0o755 if folder or os.access(path, os.X_OK) else 0o644
+        info.external_attr = ((0o040000 if folder else 0o100000) | mode) << 16 | (0x10 if folder else 0)
+        if folder:
+            z.writestr(info, b"")
+        else:
+            info.compress_type = zipfile.ZIP_DEFLATED
+            with open(path, "rb") as f:
+                z.writestr(info, f.read(), compresslevel=9)
+PY
 mv "$out.tmp" "$out"
-echo "handheld.sh: $out ($(wc -c <"$out") bytes; game $(wc -c <"$folder/brax") bytes stripped)"
+echo "handheld.sh: $out ($(wc -c <"$out") bytes)"
