@@ -2,12 +2,12 @@
 // chromium started headless by puppeteer-core with a fresh profile, the
 // site served on 127.0.0.1, the game's canvas read back, keys held and
 // released, and waits that always end.
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { serveFolder } from '../../web/serve.mjs';
-import { HEIGHT, WIDTH, differingPixels, to565 } from './pixels.mjs';
+import { HEIGHT, WIDTH, differenceBox, differingPixels, encodePng, to565 } from './pixels.mjs';
 
 export const CHROMIUM = process.env.BRAX_CHROMIUM || '/usr/bin/chromium';
 
@@ -141,18 +141,38 @@ export async function readScreen(page) {
 }
 
 // Waits until the canvas shows picture (within region, if given);
-// returns the screen.
-export function waitForPicture(page, what, picture, limit, region) {
+// returns the screen. When it does not and missDir is given, the closest
+// canvas and the picture are left there to look at.
+let misses = 0;
+export function waitForPicture(page, what, picture, limit, region, missDir) {
   let best = Infinity;
+  let closest = null;
   return waitFor(what, limit, async () => {
     const screen = await readScreen(page);
     if (!screen) {
       return false;
     }
     const differing = differingPixels(screen, picture, region);
-    best = Math.min(best, differing);
+    if (differing < best) {
+      best = differing;
+      closest = screen;
+    }
     return differing === 0 ? screen : false;
-  }, { describe: () => `at best ${best} pixels differ` });
+  }, {
+    describe: () => {
+      if (!closest) {
+        return 'no picture on the canvas';
+      }
+      const box = JSON.stringify(differenceBox(closest, picture));
+      if (!missDir) {
+        return `at best ${best} pixels differ, within ${box}`;
+      }
+      const name = `mismatch-${++misses}`;
+      writeFileSync(join(missDir, `${name}-browser.png`), encodePng(closest));
+      writeFileSync(join(missDir, `${name}-native.png`), encodePng(picture));
+      return `at best ${best} pixels differ, within ${box}; see ${name}-*.png in ${missDir}`;
+    },
+  });
 }
 
 // Holds key (puppeteer's name: 'Space', 'ArrowUp', ...) for ms.

@@ -17,9 +17,9 @@ import { fileURLToPath } from 'node:url';
 
 import {
   check, expect, holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen, results,
-  scriptedGamepad, serve, sleep, waitFor,
+  scriptedGamepad, serve, sleep, waitFor, waitForPicture as waitForPictureIn,
 } from './browser.mjs';
-import { decodePng, differenceBox, differingPixels, encodePng, to565 } from './pixels.mjs';
+import { decodePng, differingPixels, to565 } from './pixels.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = resolve(HERE, '../..');
@@ -142,35 +142,10 @@ async function storeTable(page, bytes) {
 const problems = [];
 const log = [];
 
-// Waits until the canvas shows picture (within region, if given). When it
-// does not, the closest canvas and the picture are left in OUT to look at.
-let failures = 0;
+// Waits until the canvas shows picture (within region, if given), leaving
+// the closest canvas and the picture in OUT when it does not.
 function waitForPicture(page, what, picture, limit, region) {
-  let best = Infinity;
-  let closest = null;
-  return waitFor(what, limit, async () => {
-    const screen = await readScreen(page);
-    if (!screen) {
-      return false;
-    }
-    const differing = differingPixels(screen, picture, region);
-    if (differing < best) {
-      best = differing;
-      closest = screen;
-    }
-    return differing === 0 ? screen : false;
-  }, {
-    describe: () => {
-      if (!closest) {
-        return 'no picture on the canvas';
-      }
-      const name = `mismatch-${++failures}`;
-      writeFileSync(join(out, `${name}-browser.png`), encodePng(closest));
-      writeFileSync(join(out, `${name}-native.png`), encodePng(picture));
-      return `at best ${best} pixels differ, within ${JSON.stringify(differenceBox(closest, picture))}; ` +
-        `see ${name}-*.png in ${out}`;
-    },
-  });
+  return waitForPictureIn(page, what, picture, limit, region, out);
 }
 
 // Waits until the canvas shows one of pictures; returns its name.
