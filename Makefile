@@ -163,7 +163,9 @@ handheld:
 
 # Every test of each ARM build (no sanitizers) under qemu-user, headless,
 # the golden runs compared with the digests of tests/golden; then the
-# handheld archive for each architecture, in a bare handheld root
+# handheld archive: its layout and metadata against the port manager's
+# rules (tests/handheld/layout.sh), and for each architecture the port run
+# through a stand-in port manager in a bare handheld root
 # (tests/handheld/check.sh).
 test-arm: arm handheld
 	set -e; for a in $(ARCHES); do \
@@ -172,6 +174,7 @@ test-arm: arm handheld
 	    (cd $(ARMBUILD)/$$a && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	        ctest --output-on-failure -j $(JOBS)); \
 	done
+	sh tests/handheld/layout.sh $(ARMBUILD)/brax.zip
 	set -e; for a in $(ARCHES); do \
 	    case $$a in arm64) port=aarch64 ;; *) port=$$a ;; esac; \
 	    echo "== $$a: the handheld archive, as $$port"; \
