@@ -61,51 +61,38 @@ F next_definition(const char* name)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-int open_with(const char* name, const char* path, int flags, va_list args)
+}  // namespace
+
+// On armhf with 64-bit file offsets the game calls open64, elsewhere open:
+// both come here (open64 is an alias) and go on to the C library's open64,
+// which is open with large files allowed, the same call on 64-bit systems.
+extern "C" int open(const char* path, int flags, ...)
 {
-    mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
     using Open = int (*)(const char*, int, ...);
-    static Open real_open = next_definition<Open>("open");
-    static Open real_open64 = next_definition<Open>("open64");
+    static Open real = next_definition<Open>("open64");
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
     const bool temp = (flags & O_CREAT) && is_temp(path);
     if (temp) {
         save_number++;
         if (armed("open"))
             die();
     }
-    int fd = (std::strcmp(name, "open64") == 0 ? real_open64 : real_open)(path, flags, mode);
+    int fd = real(path, flags, mode);
     if (temp)
         temp_fd = fd;
     return fd;
 }
 
-}  // namespace
-
-// On armhf with 64-bit file offsets the game calls open64, elsewhere open.
-extern "C" int open(const char* path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    int fd = open_with("open", path, flags, args);
-    va_end(args);
-    return fd;
-}
-
-extern "C" int open64(const char* path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    int fd = open_with("open64", path, flags, args);
-    va_end(args);
-    return fd;
-}
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t count)
 {
     static auto real = next_definition<ssize_t (*)(int, const void*, size_t)>("write");
     if (fd >= 0 && fd == temp_fd && armed("write")) {
-        const ssize_t half = real(fd, bytes, count / 2);
-        (void)half;
+        real(fd, bytes, count / 2);
         die();
     }
     return real(fd, bytes, count);
