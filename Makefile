@@ -114,8 +114,8 @@ arm: arm-deps
 	    cmake --build $(ARMBUILD)/$$a -j $(JOBS); \
 	done
 
-# The handheld archive, $(ARMBUILD)/brax.zip: the port folder players
-# install (by hand or with the port manager), holding the game for each
+# The handheld archive, $(ARMBUILD)/brax.zip: the port as the port manager
+# unpacks it into a handheld's ports folder (or a player by hand), holding the game for each
 # architecture of ARCHES (README, "The handheld archive"). Each is built
 # in $(ARMBUILD)/handheld-ARCH against Debian 11's C library with Debian
 # 11's cross compiler (the sysroot $(ARMBUILD)/sysroot-bullseye-ARCH), so

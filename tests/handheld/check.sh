@@ -141,7 +141,7 @@ start_port() {
     (
         cd "$tmp/elsewhere" || exit 1
         env XDG_DATA_HOME="$tmp/xdg" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" \
-            timeout -s KILL $RUN_LIMIT bash "$ports/Brax.sh" >"$tmp/out" 2>&1
+            timeout -s KILL $RUN_LIMIT "$ports/Brax.sh" >"$tmp/out" 2>&1
         echo $? >"$tmp/status"
     ) &
     tries=0 pid=
@@ -160,13 +160,14 @@ find_game() {
 }
 # start_time PID: when the process started, in clock ticks since boot.
 start_time() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
-# running PID: the process is there and not a zombie (an orphan's zombie
-# may stay where nothing reaps it, as in a container).
+# running PID START: the process that started at START is there and not a
+# zombie (an orphan's zombie may stay where nothing reaps it, as in a
+# container; a reaped one's number may be another process's by then).
 running() {
     state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-    [ -n "$state" ] && [ "$state" != Z ]
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$(start_time "$1")" = "$2" ]
 }
-ended() { ! running "$1"; }
+ended() { ! running "$1" "$2"; }
 # wait_status: the script's status, once it has ended (RUN_LIMIT at most).
 wait_status() {
     tries=0
@@ -177,10 +178,10 @@ wait_status() {
 }
 # The title's music is streamed: loaded, it keeps its file open. It is
 # loaded after the table is written: under emulation that takes seconds,
-# so this waits for it (60 s at most).
+# so this waits for it (120 s at most).
 at_title() {
     tries=0
-    while [ "$tries" -lt 600 ]; do
+    while [ "$tries" -lt 1200 ]; do
         if [ "$(size "$game/brax-hiscore.dat")" -eq 80 ] && grep -qx "Loaded data/music/spar.ogg" "$game/log.txt" &&
             ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "/data/music/spar.ogg$"; then
             return 0
@@ -204,9 +205,12 @@ check "control.txt, its mod file, get_controls, then gptokeyb for brax.$arch and
     test "$(head -n 2 "$pm/calls.txt" | tr '\n' '|')$(tail -n +3 "$pm/calls.txt" | LC_ALL=C sort | tr '\n' '|')" = \
         "mod TestOS|get_controls|gptokeyb brax.$arch|pm_platform_helper /${card#/}/ports/brax/brax.$arch|" ||
     show
+tries=0
+while [ ! -s "$pm/gptokeyb.pid" ] && [ "$tries" -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
 gptokeyb=$(cat "$pm/gptokeyb.pid" 2>/dev/null)
-check "gptokeyb runs beside the game" running "${gptokeyb:-none}"
-check "gptokeyb started before the game" test "$(start_time "${gptokeyb:-none}")" -le "$(start_time "$pid")"
+gptokeyb_start=$(start_time "${gptokeyb:-none}")
+check "gptokeyb runs beside the game" running "${gptokeyb:-none}" "$gptokeyb_start"
+check "gptokeyb started before the game" test "${gptokeyb_start:-none}" -le "$(start_time "$pid")"
 check "SDL_GAMECONTROLLERCONFIG is the device's mapping" \
     environ_has "SDL_GAMECONTROLLERCONFIG=03000000deadbeef00000000000000,Test Pad,a:b0,b:b1,platform:Linux,"
 check "libs.$arch first on LD_LIBRARY_PATH" \
@@ -221,7 +225,7 @@ check "pm_finish last, after the game, which wrote its output to log.txt" \
     sh -c 'tail -n 1 "$1" | grep -qx "pm_finish after the game"' sh "$pm/calls.txt" || show
 check "nothing on the terminal" test ! -s "$tmp/out"
 sleep 1
-check "pm_finish ended gptokeyb" ended "${gptokeyb:-none}"
+check "pm_finish ended gptokeyb" ended "${gptokeyb:-none}" "$gptokeyb_start"
 pid=
 
 # The game's own status: without a video driver it can use, 1.
