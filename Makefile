@@ -114,20 +114,22 @@ arm: arm-deps
 	    cmake --build $(ARMBUILD)/$$a -j $(JOBS); \
 	done
 
-# The handheld archive, $(ARMBUILD)/brax.zip: the port folder players
-# install (by hand or with the port manager), holding the game for each
+# The handheld archive, $(ARMBUILD)/brax.zip: the port as the port manager
+# unpacks it into a handheld's ports folder (or a player by hand), holding the game for each
 # architecture of ARCHES (README, "The handheld archive"). Each is built
 # in $(ARMBUILD)/handheld-ARCH against Debian 11's C library with Debian
 # 11's cross compiler (the sysroot $(ARMBUILD)/sysroot-bullseye-ARCH), so
 # that it runs on the glibc of older firmware, and links the SDL 1.2 stack
 # that tools/thirdparty builds for it into $(ARMBUILD)/thirdparty-ARCH from
 # the sources in THIRDPARTY_SOURCES (below; fetched there when missing). The
-# screenshot is the demo's, played by the handheld build's replay tool in
+# screenshot is the demo's, twice the screen's size, played by the handheld build's replay tool in
 # a bare handheld root ($(ARMBUILD)/bare-ARCH: Debian 11's SDL 2 alone),
 # with SDL 2's udev joystick code off as Brax.sh turns it off where no
 # udev runs (SDL 2.0.14 crashes in SDL_Quit there).
 HANDHELD_SUITE     ?= bullseye
 HANDHELD_SHOT      ?= 05-playing.png
+# The port manager's screenshot is 640 x 480: the game's 320 x 240, doubled.
+HANDHELD_SHOT_SCALE = 2
 
 handheld:
 	@sh tools/install-deps.sh
@@ -148,19 +150,22 @@ handheld:
 	    cmake -S . -B $(ARMBUILD)/handheld-$$a -DCMAKE_TOOLCHAIN_FILE=cmake/$$a.cmake \
 	        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAX_SYSROOT="$$sysroot" \
 	        -DBRAX_THIRDPARTY="$$prefix" -DBRAX_TESTS=OFF; \
-	    cmake --build $(ARMBUILD)/handheld-$$a -j $(JOBS) --target brax brax-replay; \
+	    cmake --build $(ARMBUILD)/handheld-$$a -j $(JOBS) --target brax brax-replay brax-kill-in-save; \
 	done
 	set -e; a=$(lastword $(ARCHES)); demo=$(ARMBUILD)/handheld-$$a/demo; rm -rf $$demo; \
 	QEMU_LD_PREFIX=$$(cd $(ARMBUILD)/bare-$$a && pwd) LD_LIBRARY_PATH=$(ARMBUILD)/thirdparty-$$a/prefix/lib \
 	    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_DISABLE_UDEV=1 \
-	    ./$(ARMBUILD)/handheld-$$a/tools/brax-replay --dir $$demo --fresh tools/replay/demo.txt >$$demo.log; \
+	    ./$(ARMBUILD)/handheld-$$a/tools/brax-replay --dir $$demo --fresh --shot-scale $(HANDHELD_SHOT_SCALE) \
+	        tools/replay/demo.txt >$$demo.log; \
 	cp $$demo/$(HANDHELD_SHOT) $(ARMBUILD)/screenshot.png
 	sh tools/handheld.sh $(ARMBUILD) $(THIRDPARTY_SOURCES) $(ARMBUILD)/screenshot.png \
 	    $(foreach a,$(ARCHES),$(ARMBUILD)/handheld-$(a))
 
 # Every test of each ARM build (no sanitizers) under qemu-user, headless,
 # the golden runs compared with the digests of tests/golden; then the
-# handheld archive for each architecture, in a bare handheld root
+# handheld archive: its layout and metadata against the port manager's
+# rules (tests/handheld/layout.sh), and for each architecture the port run
+# through a stand-in port manager in a bare handheld root
 # (tests/handheld/check.sh).
 test-arm: arm handheld
 	set -e; for a in $(ARCHES); do \
@@ -169,11 +174,11 @@ test-arm: arm handheld
 	    (cd $(ARMBUILD)/$$a && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	        ctest --output-on-failure -j $(JOBS)); \
 	done
+	sh tests/handheld/layout.sh $(ARMBUILD)/brax.zip
 	set -e; for a in $(ARCHES); do \
 	    case $$a in arm64) port=aarch64 ;; *) port=$$a ;; esac; \
 	    echo "== $$a: the handheld archive, as $$port"; \
-	    sh tests/handheld/check.sh $(ARMBUILD)/brax.zip $$port $(ARMBUILD)/bare-$$a \
-	        $(ARMBUILD)/handheld-$$a/tools/brax-replay; \
+	    sh tests/handheld/check.sh $(ARMBUILD)/brax.zip $$port $(ARMBUILD)/bare-$$a $(ARMBUILD)/handheld-$$a; \
 	done
 
 # The third-party libraries built from source for a toolchain

@@ -2,23 +2,22 @@
 # handheld.sh OUTDIR SOURCES SCREENSHOT BUILD... -- packs the handheld
 # builds BUILD (one per architecture, each configured with cmake/ARCH.cmake,
 # the old-glibc sysroot and BRAX_THIRDPARTY: make handheld) into
-# OUTDIR/brax.zip, the port folder that handheld players install, in the
-# layout of the community's port manager:
+# OUTDIR/brax.zip, the port that handheld players install, laid out as the
+# community's port manager unpacks it into the firmware's ports folder:
 #
-#   brax/port.json, README.md, gameinfo.xml, screenshot.png  the port's
-#       description, for the port manager and the frontend
-#   brax/Brax.sh     the start script (it picks the game by `uname -m`)
-#   brax/brax/       the game's folder: brax.aarch64 and brax.armhf
-#       (stripped), libs.ARCH/libSDL-1.2.so.0 (sdl12-compat) for each, data/,
-#       licenses/ (the game's and each bundled library's, as its source
-#       has it, from SOURCES, the third-party source folder) and the
-#       screenshot again, which gameinfo.xml names for the frontend
+#   Brax.sh          the start script
+#   brax/            the game's folder: brax.aarch64 and brax.armhf
+#       (stripped), libs.ARCH/libSDL-1.2.so.0 (sdl12-compat) for each,
+#       data/, licenses/ (the game's and each bundled library's, as its
+#       source has it, from SOURCES, the third-party source folder)
+#   port.json, README.md, gameinfo.xml, screenshot.png  the port's
+#       description, for the port manager and the frontend, once each
 #
-# SCREENSHOT is a PNG of the game (make handheld takes one from the demo).
-# Every ELF file is checked to need no glibc newer than 2.30 before packing.
-# Run from the repository root. The archive is the same byte for byte from
-# the same builds: names sorted, every time stamp the last commit's, the
-# permissions normalised (a zip records no owner).
+# SCREENSHOT is a 640 x 480 PNG of the game (make handheld takes one from
+# the demo). Every ELF file is checked to need no glibc newer than 2.30
+# before packing. Run from the repository root. The archive is the same
+# byte for byte from the same builds: names sorted, every time stamp the
+# last commit's, the permissions normalised (a zip records no owner).
 set -eu
 [ $# -ge 4 ] || { echo "usage: handheld.sh OUTDIR SOURCES SCREENSHOT BUILD..." >&2; exit 2; }
 outdir=$1 sources=$2 screenshot=$3
@@ -39,13 +38,12 @@ libvorbis COPYING"
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/brax-handheld-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-port=$stage/brax
+port=$stage/port
 game=$port/brax
 mkdir -p "$game/licenses"
 cp packaging/handheld/Brax.sh packaging/handheld/README.md packaging/handheld/port.json \
     packaging/handheld/gameinfo.xml "$port/"
 cp "$screenshot" "$port/screenshot.png"
-cp "$screenshot" "$game/screenshot.png"
 cp -R data "$game/data"
 cp LICENSE "$game/licenses/brax-LICENSE"
 echo "$LICENCES" | while read -r name file; do
@@ -79,10 +77,8 @@ sh tests/handheld/glibc.sh "$port" 2.30
 
 stamp=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 mkdir -p "$outdir"
-# The tar.gz archives of earlier versions of this script.
-rm -f "$outdir"/brax-*-armhf.tar.gz "$outdir"/brax-*-arm64.tar.gz
 out=$outdir/brax.zip
-python3 - "$stage" "$out.tmp" "$stamp" <<'PY'
+python3 - "$port" "$out.tmp" "$stamp" <<'PY'
 import os, sys, time, zipfile
 root, out, stamp = sys.argv[1], sys.argv[2], int(sys.argv[3])
 # A zip's time stamps are local date and time from 1980 on, to 2 s.

@@ -61,9 +61,15 @@ std::vector<uint8_t> rgb_rows(SDL_Surface* surface)
 
 }  // namespace
 
-bool write_png(SDL_Surface* surface, const std::string& path)
+bool write_png(SDL_Surface* surface, const std::string& path, int scale)
 {
-    std::vector<uint8_t> rgb = rgb_rows(surface);
+    if (scale < 1 || scale > MAX_SHOT_SCALE) {
+        std::fprintf(stderr, "brax-replay: cannot scale %s by %d\n", path.c_str(), scale);
+        return false;
+    }
+    const std::vector<uint8_t> rgb = rgb_rows(surface);
+    // One source row widened: each pixel's three bytes scale times over.
+    std::vector<uint8_t> row(static_cast<size_t>(surface->w) * scale * 3);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "brax-replay: cannot write %s\n", path.c_str());
@@ -78,12 +84,17 @@ bool write_png(SDL_Surface* surface, const std::string& path)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w), static_cast<png_uint_32>(surface->h),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w * scale),
+                 static_cast<png_uint_32>(surface->h * scale), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < surface->h; y++)
-        png_write_row(png, &rgb[static_cast<size_t>(y) * surface->w * 3]);
+    for (int y = 0; y < surface->h; y++) {
+        const uint8_t* source = &rgb[static_cast<size_t>(y) * surface->w * 3];
+        for (size_t x = 0; x < row.size() / 3; x++)
+            std::memcpy(&row[x * 3], source + (x / scale) * 3, 3);
+        for (int copy = 0; copy < scale; copy++)
+            png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;

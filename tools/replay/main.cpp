@@ -1,7 +1,7 @@
 // main.cpp -- brax-replay: the whole program on the virtual clock, driven
 // by a script of timed input, ending with a digest of what it did
 //
-//   brax-replay [--dir DIR] [--fresh] SCRIPT
+//   brax-replay [--dir DIR] [--fresh] [--shot-scale N] SCRIPT
 //   brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose
 //               [--then TAIL] LEAD-IN
 //
@@ -58,6 +58,7 @@ struct Run {
     bool returned = false;        // run_program came back (Quit)
     bool recording = false;
     bool failed = false;          // a shot could not be written
+    int shot_scale = 1;           // each screen pixel a square this wide in a shot
 };
 Run run;
 
@@ -73,7 +74,7 @@ void on_present(SDL_Surface* surface)
         Shot& s = run.shots[run.next_shot++];
         s.frame = frame;
         s.pixels = hash_pixels(surface);
-        s.taken = write_png(surface, s.action.path);
+        s.taken = write_png(surface, s.action.path, run.shot_scale);
         run.failed |= !s.taken;
     }
 }
@@ -130,11 +131,13 @@ void print_digest()
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: brax-replay [--dir DIR] [--fresh] SCRIPT\n"
+                 "usage: brax-replay [--dir DIR] [--fresh] [--shot-scale N] SCRIPT\n"
                  "       brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose\n"
                  "                   [--then TAIL] LEAD-IN\n"
-                 "  --dir DIR   run in DIR (made if missing, with data linked to ./data)\n"
-                 "  --fresh     start from the default high-score table\n");
+                 "  --dir DIR         run in DIR (made if missing, with data linked to ./data)\n"
+                 "  --fresh           start from the default high-score table\n"
+                 "  --shot-scale N    screenshots N times the screen's size, square pixels (1 to %d)\n",
+                 MAX_SHOT_SCALE);
     return 2;
 }
 
@@ -170,6 +173,17 @@ bool enter_run_dir(const std::string& dir)
         std::fprintf(stderr, "brax-replay: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
         return false;
     }
+    return true;
+}
+
+static_assert(MAX_SHOT_SCALE <= 9, "the scale is read as one digit");
+
+// "1" to MAX_SHOT_SCALE as a whole number, nothing else.
+bool parse_shot_scale(const std::string& text, int& scale)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + MAX_SHOT_SCALE)
+        return false;
+    scale = text[0] - '0';
     return true;
 }
 
@@ -231,6 +245,10 @@ int main(int argc, char** argv)
                 return usage();
         } else if (arg == "--fresh") {
             fresh = true;
+        } else if (arg == "--shot-scale") {
+            std::string n;
+            if (!value(n) || !parse_shot_scale(n, run.shot_scale))
+                return usage();
         } else if (arg == "--record-autopilot") {
             if (!value(record_out))
                 return usage();
