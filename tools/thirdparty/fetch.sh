@@ -37,7 +37,7 @@ libogg libogg 1.3.5
 libvorbis libvorbis 1.3.7"
 
 # NAME FILE SHA256 URL
-TARBALLS="sdl12-compat sdl12-compat-release-1.2.60.tar.gz 295d5bc0897a8a25ca343966adaf2f0d1054c0ba10acb73e37f31fe598e0fd36 https://github.com/libsdl-org/sdl12-compat/archive/refs/tags/release-1.2.60.tar.gz
+TARBALLS="sdl12-compat sdl12-compat-release-1.2.76.tar.gz e889ac9c7e8a6bdfc31972bf1f1254b84882cb52931608bada62e8febbf0270b https://github.com/libsdl-org/sdl12-compat/archive/refs/tags/release-1.2.76.tar.gz
 SDL_image SDL_image-release-1.2.12.tar.gz bc81fa6c024c5847256cf0a706c0cd07f36709b82803109fe8037dfc586e203f https://github.com/libsdl-org/SDL_image/archive/refs/tags/release-1.2.12.tar.gz"
 
 want="$DEBIAN_SOURCES
