@@ -203,7 +203,7 @@ thirdparty-web:
 # windows-deps installs what is missing. The native make_icon draws the
 # icon of brax.exe.
 WINBUILD      ?= build-windows
-WINDOWS_TOOLS  = g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine zip icoutils
+WINDOWS_TOOLS  = g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine zip unzip icoutils x11-utils
 WIN_PREFIX     = $(abspath $(WINBUILD))/prefix
 WIN_ENV        = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 
@@ -224,7 +224,7 @@ windows: thirdparty-windows
 	    -DCMAKE_BUILD_TYPE=Release -DBRAX_THIRDPARTY=$(WIN_PREFIX) \
 	    -DBRAX_MAKE_ICON=$(abspath $(BUILD))/packaging/make_icon
 	$(WIN_ENV) cmake --build $(WINBUILD)/game -j $(JOBS)
-	sh packaging/windows_zip.sh $(WINBUILD)/game $(WIN_PREFIX) $(WINBUILD)/brax-windows-x86_64.zip
+	sh packaging/windows_zip.sh $(WINBUILD)/game $(WIN_PREFIX) $(THIRDPARTY_SOURCES) $(WINBUILD)/brax-windows-x86_64.zip
 
 # Every test of the Windows build under Wine (tests/windows/run.sh): the
 # CTest suite, the golden runs of brax-replay.exe, and the zip unpacked
