@@ -30,7 +30,7 @@ sh "$root/packaging/windows_zip.sh" "$build/game" "$build/prefix" "${THIRDPARTY_
 cmp "$zip" "$build/again/brax-windows-x86_64.zip" || fail "two packings of the same build differ"
 rm -rf "$build/again"
 
-play=$build/play test
+play="$build/play test"
 rm -rf "$play"
 mkdir -p "$play"
 (cd "$play" && unzip -q "$zip")
