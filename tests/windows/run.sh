@@ -5,7 +5,8 @@
 #     runs of brax-replay.exe);
 #  2. the zip packed a second time gives the same bytes;
 #  3. the zip unpacked into a folder with a space in its name: brax.exe on
-#     SDL's dummy drivers reaches the title and writes its 80-byte table;
+#     SDL's dummy drivers reaches the title and writes its 80-byte table,
+#     and in a folder where it cannot make files it says so;
 #  4. under Xvfb, brax.exe opens a window titled "brax".
 # Every run of the game has a time limit; the game is ended by ending this
 # prefix's wineserver.
@@ -69,6 +70,23 @@ fi
 printf 'KXV\000\350\003\000\000QEN\000\204\003\000\000YPV\000\040\003\000\000GUZ\000\274\002\000\000WZK\000\130\002\000\000R Y\000\364\001\000\000QXF\000\220\001\000\000N U\000\054\001\000\000C X\000\220\001\000\000ZOT\000\054\001\000\000' >"$build/default-table.dat"
 cmp "$table" "$build/default-table.dat" || fail "the table brax.exe wrote is not the default table"
 [ ! -e "$table.tmp" ] || fail "a temporary table was left behind"
+
+echo "== brax.exe in a folder it may not write in says so"
+# Root may write anywhere under Wine, so the folder is made unwritable for
+# the game's one test file: a folder already has its name.
+rm -f "$table"
+mkdir "$game/brax-write-check.tmp"
+(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" \
+    >"$build/play.out" 2>"$build/play.err") &
+started=$!
+ok=yes
+wait_for 'grep -q "Finish: load_high_scores" "$build/play.out"' || ok=no
+end_wine
+wait $started || true
+rmdir "$game/brax-write-check.tmp"
+[ $ok = yes ] || { cat "$build/play.out" "$build/play.err" >&2; fail "brax.exe did not reach the title"; }
+grep -q "^brax cannot write in its folder," "$build/play.err" || {
+    cat "$build/play.err" >&2; fail "brax.exe did not say that it cannot write in its folder"; }
 
 echo "== brax.exe in a window under Xvfb"
 # A wineserver of the headless runs would keep its display-less state.
