@@ -51,20 +51,26 @@ wait_for() {
     return 1
 }
 
+# Starts brax.exe from the root folder on SDL's dummy drivers, its output
+# in $build/play.out and .err, until the shell condition $1 holds (or
+# LIMIT_S seconds have passed), then ends it; false if $1 never held,
+# with the game's output on stderr.
+play_headless() {
+    (cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" \
+        >"$build/play.out" 2>"$build/play.err") &
+    started=$!
+    reached=yes
+    wait_for "$1" || reached=no
+    end_wine
+    wait $started || true
+    [ $reached = yes ] || { cat "$build/play.out" "$build/play.err" >&2; return 1; }
+}
+
 echo "== brax.exe on the dummy drivers, started from another folder"
 end_wine
 table=$game/brax-hiscore.dat
-(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" \
-    >"$build/play.out" 2>"$build/play.err") &
-started=$!
-ok=yes
-wait_for '[ -f "$table" ] && [ "$(wc -c <"$table")" -eq 80 ] && grep -q "Finish: load_high_scores" "$build/play.out"' || ok=no
-end_wine
-wait $started || true
-if [ $ok = no ]; then
-    cat "$build/play.out" "$build/play.err" >&2
+play_headless '[ -f "$table" ] && [ "$(wc -c <"$table")" -eq 80 ] && grep -q "Finish: load_high_scores" "$build/play.out"' ||
     fail "brax.exe did not reach the title with an 80-byte table in $game"
-fi
 # The built-in table's 80 bytes: each name and its zero byte, then the
 # score little-endian.
 printf 'KXV\000\350\003\000\000QEN\000\204\003\000\000YPV\000\040\003\000\000GUZ\000\274\002\000\000WZK\000\130\002\000\000R Y\000\364\001\000\000QXF\000\220\001\000\000N U\000\054\001\000\000C X\000\220\001\000\000ZOT\000\054\001\000\000' >"$build/default-table.dat"
@@ -76,15 +82,8 @@ echo "== brax.exe in a folder it may not write in says so"
 # the game's one test file: a folder already has its name.
 rm -f "$table"
 mkdir "$game/brax-write-check.tmp"
-(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" \
-    >"$build/play.out" 2>"$build/play.err") &
-started=$!
-ok=yes
-wait_for 'grep -q "Finish: load_high_scores" "$build/play.out"' || ok=no
-end_wine
-wait $started || true
+play_headless 'grep -q "Finish: load_high_scores" "$build/play.out"' || fail "brax.exe did not reach the title"
 rmdir "$game/brax-write-check.tmp"
-[ $ok = yes ] || { cat "$build/play.out" "$build/play.err" >&2; fail "brax.exe did not reach the title"; }
 grep -q "^brax cannot write in its folder," "$build/play.err" || {
     cat "$build/play.err" >&2; fail "brax.exe did not say that it cannot write in its folder"; }
 

@@ -18,23 +18,9 @@
 #include "platform/save.h"
 #include "platform/sys.h"
 #include "support/headless.h"
+#include "support/table_support.h"
 
 namespace {
-
-HighScoreTable sample_table(int32_t base)
-{
-    HighScoreTable t{};
-    for (int i = 0; i < HIGH_SCORE_ROWS; i++) {
-        std::snprintf(t[i].name, sizeof t[i].name, "%c%c%c", 'A' + i, 'B' + i, 'C' + i);
-        t[i].score = base - i;
-    }
-    return t;
-}
-
-std::string table_bytes(const HighScoreTable& table)
-{
-    return std::string(reinterpret_cast<const char*>(table.data()), sizeof(HighScoreTable));
-}
 
 bool exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
