@@ -342,4 +342,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD) $(WEBBUILD)/game $(WEBBUILD)/site
+	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD) $(WEBBUILD)/game $(WEBBUILD)/site $(WINBUILD)/game

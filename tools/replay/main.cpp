@@ -133,7 +133,7 @@ int usage()
                  "usage: brax-replay [--dir DIR] [--fresh] SCRIPT\n"
                  "       brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose\n"
                  "                   [--then TAIL] LEAD-IN\n"
-                 "  --dir DIR   run in DIR (made if missing, with data linked to ./data)\n"
+                 "  --dir DIR   run in DIR (made if missing, with data linked, or copied, from ./data)\n"
                  "  --fresh     start from the default high-score table\n");
     return 2;
 }
