@@ -7,7 +7,7 @@
 #  3. the zip unpacked into a folder with a space in its name: brax.exe on
 #     SDL's dummy drivers reaches the title and writes its 80-byte table,
 #     and in a folder where it cannot make files it says so;
-#  4. under Xvfb, brax.exe opens a window titled "brax".
+#  4. under Xvfb, brax.exe opens a window titled "brax", 960 x 720.
 # Every run of the game has a time limit; the game is ended by ending this
 # prefix's wineserver.
 set -eu
@@ -95,12 +95,15 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     i=0
     while [ $i -lt '$((LIMIT_S * 4))' ]; do
         if xwininfo -root -tree 2>/dev/null | grep -q "\"brax\""; then
-            xwininfo -root -tree | grep "\"brax\"" | head -1
-            wineserver -k; exit 0
+            window=$(xwininfo -root -tree | grep "\"brax\"" | head -1)
+            echo "$window"
+            wineserver -k
+            # 320 x 240 scaled three times.
+            case $window in *" 960x720+"*) exit 0 ;; *) echo "not 960 x 720" >&2; exit 1 ;; esac
         fi
         sleep 0.25; i=$((i + 1))
     done
-    wineserver -k; exit 1' sh "$game" || fail "no window titled brax opened under Xvfb"
+    wineserver -k; exit 1' sh "$game" || fail "no 960 x 720 window titled brax opened under Xvfb"
 end_wine
 rm -rf "$play"
 echo "run.sh: the Windows build passes under Wine"
