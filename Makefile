@@ -210,12 +210,16 @@ WIN_ENV        = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOV
 windows-deps: deps
 	@sh tools/install-deps.sh $(WINDOWS_TOOLS) $(THIRDPARTY_TOOLS)
 
+# SOURCE_DATE_EPOCH: the time of the recipe's last change stands for the
+# build's in what the libraries record (sdl12-compat's __DATE__), so that
+# the DLLs, and so the zip, are the same from every build of one commit.
 thirdparty-windows: windows-deps
 	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
-	$(WIN_ENV) cmake -S tools/thirdparty -B $(WINBUILD)/thirdparty -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/windows.cmake \
+	$(WIN_ENV) SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct -- tools/thirdparty 2>/dev/null || echo 0) cmake -S tools/thirdparty -B $(WINBUILD)/thirdparty -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/windows.cmake \
 	    -DTHIRDPARTY_SOURCES=$(abspath $(THIRDPARTY_SOURCES)) -DCMAKE_INSTALL_PREFIX=$(WIN_PREFIX) \
 	    -DTHIRDPARTY_SDL=dll
-	$(WIN_ENV) cmake --build $(WINBUILD)/thirdparty -j $(JOBS)
+	$(WIN_ENV) SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct -- tools/thirdparty 2>/dev/null || echo 0) \
+	    cmake --build $(WINBUILD)/thirdparty -j $(JOBS)
 
 windows: thirdparty-windows
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
