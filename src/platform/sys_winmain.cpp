@@ -14,9 +14,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#ifdef main
 #undef main
-#endif
 
 int main(int argc, char** argv)
 {

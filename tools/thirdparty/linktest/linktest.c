@@ -14,10 +14,9 @@
 #include "SDL_mixer.h"
 
 /* On Windows SDL 1.2's header renames main to SDL_main, for its SDLmain
-   library; this is a console program with a main of its own. */
-#ifdef main
+   library; this is a console program with a main of its own (elsewhere
+   main is no macro, and this does nothing). */
 #undef main
-#endif
 
 /* A 2 x 1 RGB PNG: one red pixel, then 0x12 0x34 0x56. */
 static const unsigned char png[] = {
