@@ -7,7 +7,7 @@ TESTBUILD ?= build-test
 
 .PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
 	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web web-deps web web-serve native-replay \
-	test-web bench-web
+	test-web bench-web windows-deps thirdparty-windows windows test-windows
 
 all: build
 
@@ -199,6 +199,48 @@ thirdparty-web:
 	    -DTHIRDPARTY_SDL=static
 	cmake --build $(WEBBUILD)/thirdparty -j $(JOBS)
 
+# The Windows build (README, "Building for Windows"): the MinGW-w64
+# toolchain (cmake/windows.cmake) builds the third-party libraries once
+# into $(WINBUILD)/prefix (SDL2.dll and sdl12-compat's SDL.dll, the rest
+# static), then the game, brax-replay and the tests in $(WINBUILD)/game,
+# and packaging/windows_zip.sh writes $(WINBUILD)/brax-windows-x86_64.zip.
+# Wine runs the .exe files here, with its state in $(WINEPREFIX);
+# windows-deps installs what is missing. The native make_icon draws the
+# icon of brax.exe.
+WINBUILD      ?= build-windows
+WINDOWS_TOOLS  = g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine zip unzip icoutils x11-utils
+WIN_PREFIX     = $(abspath $(WINBUILD))/prefix
+WIN_ENV        = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+
+windows-deps: deps
+	@sh tools/install-deps.sh $(WINDOWS_TOOLS) $(THIRDPARTY_TOOLS)
+
+# SOURCE_DATE_EPOCH: the time of the recipe's last change stands for the
+# build's in what the libraries record (sdl12-compat's __DATE__), so that
+# the DLLs, and so the zip, are the same from every build of one commit.
+thirdparty-windows: windows-deps
+	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
+	$(WIN_ENV) SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct -- tools/thirdparty 2>/dev/null || echo 0) cmake -S tools/thirdparty -B $(WINBUILD)/thirdparty -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/windows.cmake \
+	    -DTHIRDPARTY_SOURCES=$(abspath $(THIRDPARTY_SOURCES)) -DCMAKE_INSTALL_PREFIX=$(WIN_PREFIX) \
+	    -DTHIRDPARTY_SDL=dll
+	$(WIN_ENV) SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct -- tools/thirdparty 2>/dev/null || echo 0) \
+	    cmake --build $(WINBUILD)/thirdparty -j $(JOBS)
+
+windows: thirdparty-windows
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target make_icon
+	$(WIN_ENV) cmake -S . -B $(WINBUILD)/game -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DBRAX_THIRDPARTY=$(WIN_PREFIX) \
+	    -DBRAX_MAKE_ICON=$(abspath $(BUILD))/packaging/make_icon
+	$(WIN_ENV) cmake --build $(WINBUILD)/game -j $(JOBS)
+	sh packaging/windows_zip.sh $(WINBUILD)/game $(WIN_PREFIX) $(THIRDPARTY_SOURCES) $(WINBUILD)/brax-windows-x86_64.zip
+
+# Every test of the Windows build under Wine (tests/windows/run.sh): the
+# CTest suite, the golden runs of brax-replay.exe, and the zip unpacked
+# and played, headless and in a window under Xvfb.
+test-windows: windows
+	$(WIN_ENV) sh tests/windows/run.sh $(WINBUILD) $(JOBS)
+
 # Benchmarks of the worst-case game frame (the game's way and the
 # straightforward way, with their ratio), the present, the collision pass
 # and start-up loading: a Release build in $(BENCHBUILD), run headless from
@@ -309,4 +351,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD) $(WEBBUILD)/game $(WEBBUILD)/site
+	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD) $(WEBBUILD)/game $(WEBBUILD)/site $(WINBUILD)/game

@@ -5,7 +5,7 @@
 // The files first (in a web browser the high-score table comes back from
 // the browser's storage); then the pad, before run_program starts SDL: a
 // game controller is asked for in its standard layout only before SDL_Init.
-int main()
+int main(int, char**)
 {
     sys_prepare_files();
     sys_pad_setup();

@@ -13,6 +13,7 @@
 #include "frontend/hiscore.h"
 #include "support/file_calls.h"
 #include "support/headless.h"
+#include "support/table_support.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ const std::string DEFAULT_FILE =
     std::string("WZK\0\x58\x02\0\0", 8) + std::string("R Y\0\xF4\x01\0\0", 8) +
     std::string("QXF\0\x90\x01\0\0", 8) + std::string("N U\0\x2C\x01\0\0", 8) +
     std::string("C X\0\x90\x01\0\0", 8) + std::string("ZOT\0\x2C\x01\0\0", 8);
-
-std::string table_bytes(const HighScoreTable& table)
-{
-    return std::string(reinterpret_cast<const char*>(table.data()), sizeof(HighScoreTable));
-}
-
-HighScoreTable sample_table(int32_t base)
-{
-    HighScoreTable t{};
-    for (int i = 0; i < HIGH_SCORE_ROWS; i++) {
-        std::snprintf(t[i].name, sizeof t[i].name, "%c%c%c", 'A' + i, 'B' + i, 'C' + i);
-        t[i].score = base - i;
-    }
-    return t;
-}
 
 bool exists(const char* path) { return access(path, F_OK) == 0; }
 

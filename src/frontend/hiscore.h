@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/save.h"
+
 // One row, 8 bytes: up to three characters and a zero byte, then the
 // score. In the file the score is a little-endian signed 32-bit integer
 // on every machine; in memory it is a plain int32_t.
@@ -29,34 +31,14 @@ bool read_high_scores(HighScoreTable& table);
 // Saves the ten rows; true when the new table is on the disk. Called after
 // every initials entry and by write_default_high_scores.
 //
-// The table is written to "<file>.tmp" beside it, synced, renamed over the
-// file and the folder synced, so a crash at any moment leaves the old table
-// or the new one whole. The file keeps its permission bits and, where the
-// process may give it, its owner. A symbolic link stays a link: the save
-// replaces the file it points to. When the folder refuses the temporary
-// file (a shared games folder) but the table itself is writable, or when
-// a replace could not keep the table's owner, the table is overwritten in
-// place and synced instead. A failed save leaves no temporary file.
-// In a web browser a save that succeeded is then copied to the browser's
-// storage before this returns (sys_keep_saved_files).
+// The table replaces the file in one step (save_replacing, platform/
+// save.h), so a crash at any moment leaves the old table or the new one
+// whole; on Linux the file keeps its permission bits, its owner where the
+// process may give it, and a symbolic link stays a link. A failed save
+// leaves no temporary file. In a web browser a save that succeeded is then
+// copied to the browser's storage before this returns
+// (sys_keep_saved_files). The steps a save reached are in save_log.
 bool write_high_scores(const HighScoreTable& table);
-
-// The steps of a save, in the order they run: Open (the temporary file),
-// Write, Sync, Rename, SyncFolder; or, in place, InPlace (opening the
-// table itself), Write, Sync.
-enum class SaveStep { None, Open, Write, Sync, Rename, SyncFolder, InPlace };
-
-// For tests: when save_fault names a step, that step fails as a refused
-// folder, a full disk or an I/O error would, and the save goes on as it
-// does after a real failure. Always SaveStep::None in the game.
-extern SaveStep save_fault;
-
-// For tests: the steps the last save reached, in order.
-struct SaveLog {
-    std::array<SaveStep, 8> steps;
-    int count;
-};
-extern SaveLog save_log;
 
 // Writes the built-in default table to the file (memory is untouched).
 bool write_default_high_scores();

@@ -1,6 +1,11 @@
-// ending.h -- how the process ends: requests to end, and the exit's watchdog
+// ending.h -- how the process ends: requests to end, crashes, and the exit's watchdog
+//
+// Chosen at link time with the operating system: ending_posix.cpp
+// (signals and alarm) or ending_win.cpp (console events, an unhandled-
+// exception filter and a watchdog thread). On Windows the requests and
+// crashes map to the statuses of their Linux signals (README, "Play on
+// Windows").
 #pragma once
-#include <initializer_list>
 
 // How long, in seconds, the exit may take once it has begun before the
 // watchdog ends the process itself (watch_exit).
@@ -35,7 +40,15 @@ void watch_exit(int status);
 // fails. Safe inside a signal handler: the watchdog calls it too.
 void hand_over_to_launcher();
 
-// Gives each of signals the handler, with the sigaction flags given and no
-// other signal blocked while it runs. Used for the fatal signals
-// (start.cpp), the requests to end and the watchdog.
-void catch_signals(std::initializer_list<int> signals, void (*handler)(int), int flags);
+// Makes a segmentation fault, bus error, arithmetic fault, quit signal or
+// broken pipe end the process through exit(-signal) (on Windows the
+// access violations, misaligned reads and arithmetic faults, with their
+// signal's status), so the exit handler still frees everything and hands
+// over to the launcher. Called by run_program right after it registers
+// the exit handler.
+void catch_fatal_signals();
+
+// The status exit is given for an end by signal sig: its negation as the
+// low 8 bits a parent sees (245 for a segmentation fault). Windows keeps
+// all 32 bits of exit's status, hence the mask.
+constexpr int signal_status(int sig) { return (-sig) & 0xFF; }

@@ -10,26 +10,10 @@
 #include "platform/sys.h"
 
 #include <SDL/SDL.h>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// The signals that end a program by a fault or a request to dump core.
-constexpr std::initializer_list<int> FATAL_SIGNALS = {SIGSEGV, SIGBUS, SIGFPE, SIGQUIT, SIGPIPE};
-
-// Ends the program through exit, and so through the exit handler, with the
-// negated signal number as its status (245 for a segmentation fault). The
-// fatal signals go back to their default action first, and SA_NODEFER
-// leaves them unblocked, so a second one while the exit runs ends the
-// process at once instead of coming back here.
-void exit_on_fatal_signal(int sig)
-{
-    for (int s : FATAL_SIGNALS)
-        std::signal(s, SIG_DFL);
-    std::exit(-sig);
-}
 
 // Runs at every exit, with the status exit was given: the watchdog first,
 // so that nothing the exit handler waits on can keep the process alive.
@@ -40,11 +24,6 @@ void end_program(int status)
 }
 
 }  // namespace
-
-void catch_fatal_signals()
-{
-    catch_signals(FATAL_SIGNALS, exit_on_fatal_signal, SA_NODEFER);
-}
 
 int run_program()
 {
@@ -58,7 +37,8 @@ int run_program()
     // SDL 1.2 turned a crash into an exit; the SDL 1.2 of today's systems
     // (sdl12-compat over SDL 2) does not, so the game does it itself.
     catch_fatal_signals();
-    // After SDL_Init, which installs SDL's own handlers for two of them.
+    // After SDL_Init, which installs SDL's own handlers for two of the
+    // signals.
     catch_end_requests();
 
     // The handheld's button pad; absent on a desktop, where the keyboard

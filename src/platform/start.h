@@ -12,12 +12,6 @@ int run_program();
 // the handheld's launcher. Runs its work once however often it is called.
 void exit_handler();
 
-// Makes a segmentation fault, bus error, arithmetic fault, quit signal or
-// broken pipe end the process through exit(-signal), so the exit handler
-// still frees everything and hands over to the launcher. Called by
-// run_program right after it registers the exit handler.
-void catch_fatal_signals();
-
 // Frees the fonts, the sprite images and the sounds. Called by the exit
 // handler; safe when nothing was loaded.
 void release_resources();

@@ -3,7 +3,8 @@
 // The only code that reads SDL's clock, event queue and key state. The
 // implementation is chosen at link time: sys_sdl.cpp with sys_sdlpad.cpp
 // and sys_disk.cpp (the game on a desktop or the handheld), sys_sdl.cpp
-// with sys_web.cpp (the game in a web browser), sys_script.cpp with
+// with sys_web.cpp (the game in a web browser), sys_sdl.cpp with
+// sys_sdlpad.cpp and sys_win.cpp (the game on Windows), sys_script.cpp with
 // sys_disk.cpp (tests and tools: a virtual clock, scripted events and
 // keys; see script.h). Everything else goes through these calls.
 #pragma once
@@ -57,8 +58,10 @@ void sys_pad_setup();
 // below it and the files kept between runs (the high-score table) in
 // place. In a web browser that means entering the folder the page's data
 // were unpacked to and bringing the table back from the browser's storage;
-// elsewhere the working directory is already the game's and on the disk,
-// so nothing is done. Called once by main.
+// on Windows, entering the program's own folder (a double-click or a
+// shortcut may start it anywhere) and saying so when the game may not
+// write there; elsewhere the working directory is already the game's and
+// on the disk, so nothing is done. Called once by main.
 void sys_prepare_files();
 
 // After a save of the high-score table has put the new table in place:

@@ -3,7 +3,11 @@
 // atexit does not tell a handler the status exit was given; glibc's
 // on_exit does. The browser's C library (musl) has no on_exit: there the
 // handler is given 0, which costs nothing, since the page learns the real
-// status from the runtime and no watchdog runs without signals.
+// status from the runtime and no watchdog runs without signals. Windows'
+// C library has neither: there the Windows build links with
+// -Wl,--wrap=exit (CMakeLists.txt), so that every call of exit, the C
+// runtime's after main returns too, passes through __wrap_exit below,
+// which notes the status for the atexit handler.
 #include "platform/sys.h"
 
 #include <cstdlib>
@@ -16,6 +20,13 @@ void (*exit_hook)(int) = nullptr;
 void run_exit_hook(int status, void*)
 {
     exit_hook(status);
+}
+#elif defined(_WIN32)
+int status_given = 0;
+
+void run_exit_hook_without_status()
+{
+    exit_hook(status_given);
 }
 #else
 void run_exit_hook_without_status()
@@ -35,3 +46,13 @@ void sys_at_exit(void (*handler)(int status))
     std::atexit(run_exit_hook_without_status);
 #endif
 }
+
+#ifdef _WIN32
+extern "C" [[noreturn]] void __real_exit(int status);
+
+extern "C" [[noreturn]] void __wrap_exit(int status)
+{
+    status_given = status;
+    __real_exit(status);
+}
+#endif

@@ -1,6 +1,6 @@
 // sys_sdlpad.cpp -- the SDL backend's game controllers on sdl12-compat, asked of SDL2 through dlopen
 //
-// Part of the desktop and handheld SDL backend (linked with sys_sdl.cpp;
+// Part of the desktop, Windows and handheld SDL backend (linked with sys_sdl.cpp;
 // the web backend, sys_web.cpp, has SDL2 linked in and asks it directly).
 // On a desktop, SDL 1.2 is sdl12-compat, which runs on SDL2 and can
 // present a pad that SDL2's controller database knows in one standard
@@ -14,9 +14,34 @@
 #include "platform/sys.h"
 
 #include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace {
+
+// The copy of SDL2 that sdl12-compat itself loads at SDL_Init, looked up
+// the way it looks: SDL2.dll from the program's folder on Windows.
+#ifdef _WIN32
+void* open_sdl2() { return reinterpret_cast<void*>(LoadLibraryA("SDL2.dll")); }
+void* sdl2_function(void* sdl2, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(sdl2), name));
+}
+// SDL2 reads its settings from the process's environment block.
+void set_default(const char* name, const char* value)
+{
+    if (GetEnvironmentVariableA(name, nullptr, 0) == 0)
+        SetEnvironmentVariableA(name, value);
+}
+#else
+void* open_sdl2() { return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL); }
+void* sdl2_function(void* sdl2, const char* name) { return dlsym(sdl2, name); }
+void set_default(const char* name, const char* value) { setenv(name, value, 0); }
+#endif
 
 // sdl12-compat numbers its own releases from 1.2.50 on; SDL 1.2 itself
 // ended at 1.2.15.
@@ -37,17 +62,17 @@ void sys_pad_setup()
     // The library sdl12-compat itself loads at SDL_Init: the same copy, so
     // what is started here is what SDL 1.2 runs on. It stays loaded (and
     // the subsystem started) until SDL_Quit.
-    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* sdl2 = open_sdl2();
     if (!sdl2)
         return;
-    auto init_subsystem = reinterpret_cast<int (*)(uint32_t)>(dlsym(sdl2, "SDL_InitSubSystem"));
-    auto joysticks = reinterpret_cast<int (*)()>(dlsym(sdl2, "SDL_NumJoysticks"));
-    auto is_controller = reinterpret_cast<int (*)(int)>(dlsym(sdl2, "SDL_IsGameController"));
+    auto init_subsystem = reinterpret_cast<int (*)(uint32_t)>(sdl2_function(sdl2, "SDL_InitSubSystem"));
+    auto joysticks = reinterpret_cast<int (*)()>(sdl2_function(sdl2, "SDL_NumJoysticks"));
+    auto is_controller = reinterpret_cast<int (*)(int)>(sdl2_function(sdl2, "SDL_IsGameController"));
     if (!init_subsystem || !joysticks || !is_controller)
         return;
     if (init_subsystem(SDL2_INIT_GAMECONTROLLER) != 0)
         return;
     // Joystick 0 of SDL 1.2 is SDL2's device 0 either way.
     if (joysticks() > 0 && is_controller(0))
-        setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
+        set_default("SDL12COMPAT_USE_GAME_CONTROLLERS", "1");
 }

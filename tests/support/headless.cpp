@@ -1,4 +1,4 @@
-// headless.cpp -- shared test support: headless SDL, scratch directories, children
+// headless.cpp -- shared test support: headless SDL, scratch directories, files
 #include "support/headless.h"
 #include "gfx/surface.h"
 #include "platform/sys.h"
@@ -7,17 +7,26 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "run_dir.h"
+
+namespace {
+
+// The names of the scratch folders in the temporary folder.
+const std::string SCRATCH_PREFIX = "brax-test-";
+
+}  // namespace
 
 void start_headless(uint32_t start_ms)
 {
     static bool up = false;
     if (!up) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        set_env_default("SDL_VIDEODRIVER", "dummy");
+        set_env_default("SDL_AUDIODRIVER", "dummy");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
         up = true;
     }
@@ -29,70 +38,49 @@ void start_headless(uint32_t start_ms)
     }
 }
 
+// The folder is made below the system's temporary folder under a name of
+// its own; data is a link to the repository's (a copy where the system
+// refuses links).
 ScratchDir::ScratchDir()
 {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd))
-        previous_ = cwd;
-    char tmpl[] = "/tmp/brax-test-XXXXXX";
-    char* made = mkdtemp(tmpl);
-    if (!made)
-        ADD_FAILURE() << "mkdtemp failed";
-    dir_ = made ? made : "/tmp";
-    std::string data = previous_ + "/data";
-    if (symlink(data.c_str(), (dir_ + "/data").c_str()) != 0)
-        ADD_FAILURE() << "cannot link " << data;
-    if (chdir(dir_.c_str()) != 0)
+    namespace fs = std::filesystem;
+    std::error_code error;
+    previous_ = fs::current_path(error).string();
+    const fs::path base = fs::temp_directory_path(error);
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && dir_.empty(); attempt++) {
+        fs::path candidate = base / (SCRATCH_PREFIX + std::to_string(seed()));
+        if (fs::create_directory(candidate, error))
+            dir_ = candidate.string();
+    }
+    if (dir_.empty()) {
+        ADD_FAILURE() << "cannot make a scratch folder in " << base;
+        dir_ = base.string();
+        return;
+    }
+    const fs::path data = fs::path(previous_) / "data";
+    if (!link_or_copy_folder(data, fs::path(dir_) / "data", error))
+        ADD_FAILURE() << "cannot link " << data << ": " << error.message();
+    fs::current_path(dir_, error);
+    if (error)
         ADD_FAILURE() << "cannot enter " << dir_;
 }
 
 ScratchDir::~ScratchDir()
 {
-    if (!previous_.empty() && chdir(previous_.c_str()) != 0)
-        std::perror("chdir back");
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (dir_.rfind("/tmp/brax-test-", 0) == 0 && std::system(cmd.c_str()) != 0)
-        std::perror("rm scratch");
-}
-
-static std::string slurp_fd(int fd)
-{
-    std::string all;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        all.append(buf, static_cast<size_t>(n));
-    return all;
-}
-
-ChildResult run_in_child(const std::function<void()>& body)
-{
-    ChildResult result;
-    std::fflush(nullptr);
-    char out_tmpl[] = "/tmp/brax-out-XXXXXX";
-    char err_tmpl[] = "/tmp/brax-err-XXXXXX";
-    int out_fd = mkstemp(out_tmpl);
-    int err_fd = mkstemp(err_tmpl);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
-        body();
-        std::exit(0);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    result.exited = WIFEXITED(wstatus);
-    result.status = result.exited ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
-    lseek(out_fd, 0, SEEK_SET);
-    lseek(err_fd, 0, SEEK_SET);
-    result.out = slurp_fd(out_fd);
-    result.err = slurp_fd(err_fd);
-    close(out_fd);
-    close(err_fd);
-    unlink(out_tmpl);
-    unlink(err_tmpl);
-    return result;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!previous_.empty())
+        fs::current_path(previous_, error);
+    if (error)
+        std::fprintf(stderr, "cannot go back to %s: %s\n", previous_.c_str(), error.message().c_str());
+    // Only a folder this object made; remove_all does not follow the link
+    // to the repository's data.
+    if (fs::path(dir_).filename().string().rfind(SCRATCH_PREFIX, 0) != 0)
+        return;
+    fs::remove_all(dir_, error);
+    if (error)
+        std::fprintf(stderr, "cannot remove %s: %s\n", dir_.c_str(), error.message().c_str());
 }
 
 SDL_Surface* make_rgba_surface(int w, int h, uint32_t rgba_bytes)

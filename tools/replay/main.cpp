@@ -13,6 +13,7 @@
 #include "recorder.h"
 #include "replay.h"
 #include "replay_script.h"
+#include "run_dir.h"
 
 #include "frontend/hiscore.h"
 #include "game/world.h"
@@ -26,9 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 static_assert(sizeof(GameState) == sizeof(int32_t) * (5 + 14 * (1 + BULLET_SLOTS + ALIEN_SLOTS + POWER_ITEM_SLOTS)),
@@ -124,7 +124,7 @@ void print_digest()
         std::fprintf(stderr, "brax-replay: the autopilot did not reach its goal; nothing recorded\n");
     if (missing || run.failed || (run.recording && !recording_done())) {
         std::fflush(stderr);
-        _exit(3);
+        std::_Exit(3);
     }
 }
 
@@ -134,7 +134,7 @@ int usage()
                  "usage: brax-replay [--dir DIR] [--fresh] [--shot-scale N] SCRIPT\n"
                  "       brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose\n"
                  "                   [--then TAIL] LEAD-IN\n"
-                 "  --dir DIR         run in DIR (made if missing, with data linked to ./data)\n"
+                 "  --dir DIR         run in DIR (made if missing, with data linked, or copied, from ./data)\n"
                  "  --fresh           start from the default high-score table\n"
                  "  --shot-scale N    screenshots N times the screen's size, square pixels (1 to %d)\n",
                  MAX_SHOT_SCALE);
@@ -142,35 +142,31 @@ int usage()
 }
 
 // Makes dir (and its parents), links dir/data to the data tree of the
-// current directory unless dir has a data of its own, and enters dir.
+// current directory (or copies it, where links cannot be made: Windows
+// without the right to make them) unless dir has a data of its own, and
+// enters dir.
 bool enter_run_dir(const std::string& dir)
 {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        return false;
-    const std::string data = std::string(cwd) + "/data";
-    struct stat st;
-    if (stat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        std::fprintf(stderr, "brax-replay: no data directory in %s\n", cwd);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path data = fs::current_path(error) / "data";
+    if (error || !fs::is_directory(data)) {
+        std::fprintf(stderr, "brax-replay: no data directory in %s\n", fs::current_path(error).string().c_str());
         return false;
     }
-    std::string path;
-    for (size_t i = 0; i <= dir.size(); i++) {
-        if (i == dir.size() || (dir[i] == '/' && i > 0)) {
-            path = dir.substr(0, i);
-            if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-                std::fprintf(stderr, "brax-replay: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
-                return false;
-            }
-        }
-    }
-    const std::string link = dir + "/data";
-    if (lstat(link.c_str(), &st) != 0 && symlink(data.c_str(), link.c_str()) != 0) {
-        std::fprintf(stderr, "brax-replay: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+    fs::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "brax-replay: cannot make %s: %s\n", dir.c_str(), error.message().c_str());
         return false;
     }
-    if (chdir(dir.c_str()) != 0) {
-        std::fprintf(stderr, "brax-replay: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+    const fs::path link = fs::path(dir) / "data";
+    if (!fs::exists(fs::symlink_status(link)) && !link_or_copy_folder(data, link, error)) {
+        std::fprintf(stderr, "brax-replay: cannot link %s: %s\n", link.string().c_str(), error.message().c_str());
+        return false;
+    }
+    fs::current_path(dir, error);
+    if (error) {
+        std::fprintf(stderr, "brax-replay: cannot enter %s: %s\n", dir.c_str(), error.message().c_str());
         return false;
     }
     return true;
@@ -285,19 +281,18 @@ int main(int argc, char** argv)
         end.at_ms = last_time(tail) + DEFAULT_TAIL_MS;
         tail.push_back(end);
     }
-    if (!record_out.empty() && record_out[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd))
-            record_out = std::string(cwd) + "/" + record_out;
+    if (!record_out.empty() && std::filesystem::path(record_out).is_relative()) {
+        std::error_code error;
+        record_out = (std::filesystem::current_path(error) / record_out).string();
     }
     if (!dir.empty() && !enter_run_dir(dir))
         return 2;
-    if (fresh && unlink(HIGH_SCORE_FILE) != 0 && errno != ENOENT) {
+    if (fresh && std::remove(HIGH_SCORE_FILE) != 0 && errno != ENOENT) {
         std::fprintf(stderr, "brax-replay: cannot remove %s: %s\n", HIGH_SCORE_FILE, std::strerror(errno));
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    set_env_default("SDL_VIDEODRIVER", "dummy");
+    set_env_default("SDL_AUDIODRIVER", "dummy");
 
     script_reset(0);
     for (const Action& a : actions)

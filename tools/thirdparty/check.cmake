@@ -1,12 +1,14 @@
 # check.cmake -- checks the installed libraries before anything links them;
 # run by the superbuild (CMakeLists.txt here) after the last library.
-#   cmake -DMODE=static|system -DPREFIX=dir -DNM=nm -DREADELF=readelf
+#   cmake -DMODE=static|system|dll -DPREFIX=dir [-DOBJDUMP=objdump] -DNM=nm -DREADELF=readelf
 #         -DPROCESSOR=<CMAKE_SYSTEM_PROCESSOR> -P check.cmake
 # static: SDL2's archive defines its public functions as SDL2_X only, and
 #   no name defined by both libSDL2.a and libSDL.a (sdl12-compat), which
 #   would make the program's SDL_X one or the other depending on the link.
 # system: libSDL-1.2.so.0 needs no library but the C library's own (it
 #   dlopen()s SDL2), and every archive holds objects for the target.
+# dll: SDL.dll imports nothing of SDL2 (it loads SDL2.dll itself), and
+#   SDL2.dll is there to ship beside it.
 # (That every function sdl12-compat calls has SDL2's type is checked when
 # sdl12-compat is compiled: sdl20_syms_check.cpp.)
 
@@ -54,6 +56,21 @@ if(MODE STREQUAL "static")
   list(LENGTH sdl2 n2)
   list(LENGTH compat n1)
   message(STATUS "libSDL2.a defines ${n2} names, libSDL.a ${n1}")
+elseif(MODE STREQUAL "dll")
+  foreach(dll SDL SDL2)
+    if(NOT EXISTS "${PREFIX}/bin/${dll}.dll")
+      list(APPEND failures "no ${PREFIX}/bin/${dll}.dll")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${OBJDUMP} -p ${PREFIX}/bin/SDL.dll OUTPUT_VARIABLE text RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${OBJDUMP} cannot read ${PREFIX}/bin/SDL.dll")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${text}")
+  if(imports MATCHES "SDL2")
+    list(APPEND failures "SDL.dll imports SDL2.dll; it should load it itself")
+  endif()
+  message(STATUS "SDL.dll imports: ${imports}")
 else()
   execute_process(COMMAND ${READELF} -d ${lib}/libSDL-1.2.so.0 OUTPUT_VARIABLE text RESULT_VARIABLE failed)
   if(failed)

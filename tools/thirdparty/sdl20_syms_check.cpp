@@ -19,6 +19,11 @@
 #include "SDL.h"
 #include "SDL_syswm.h"
 
+// On Windows SDL_syswm.h brings in windows.h, whose macros turn these
+// names into their CreateMutexA-style forms; SDL20_syms.h means SDL's.
+#undef CreateMutex
+#undef CreateSemaphore
+
 namespace {
 
 template <class T, class = void> struct Passed { using type = T; };

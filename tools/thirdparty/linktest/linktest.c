@@ -13,6 +13,11 @@
 #include "SDL_image.h"
 #include "SDL_mixer.h"
 
+/* On Windows SDL 1.2's header renames main to SDL_main, for its SDLmain
+   library; this is a console program with a main of its own (elsewhere
+   main is no macro, and this does nothing). */
+#undef main
+
 /* A 2 x 1 RGB PNG: one red pixel, then 0x12 0x34 0x56. */
 static const unsigned char png[] = {
     0x89,0x50,0x4e,0x47,0x0d,0x0a,0x1a,0x0a,0x00,0x00,0x00,0x0d,0x49,0x48,0x44,0x52,
@@ -55,8 +60,12 @@ int main(int argc, char **argv)
     const char *bmp_path = argc > 1 ? argv[1] : "linktest.bmp";
 
     /* No display or sound card where the recipe runs (node, qemu). */
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    /* putenv, which Windows' C library has too (it has no setenv); it
+       keeps the strings, hence static ones. */
+    static char video[] = "SDL_VIDEODRIVER=dummy";
+    static char audio[] = "SDL_AUDIODRIVER=dummy";
+    putenv(video);
+    putenv(audio);
 
     expect(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0, "SDL_Init");
     screen = SDL_SetVideoMode(320, 240, 32, SDL_SWSURFACE);

@@ -3,7 +3,9 @@
 # the .js asks its JavaScript side for no SDL_ function (Emscripten's own
 # SDL 1.2 would then have stood in for ours); for ARM through qemu-user
 # with SYSROOT as the library root when that sysroot holds an SDL2 for
-# libSDL-1.2.so.0 to load, else it is only linked.
+# libSDL-1.2.so.0 to load, else it is only linked; for Windows under Wine
+# (WINE, in the WINEPREFIX of the environment) with SDL.dll and SDL2.dll
+# copied beside it.
 #   cmake -DMODE=... -DPREFIX=... -DLINKTEST=dir [-DSYSROOT=dir] -P run.cmake
 cmake_minimum_required(VERSION 3.16)
 if(EXISTS "${LINKTEST}/linktest.js")
@@ -20,6 +22,15 @@ if(EXISTS "${LINKTEST}/linktest.js")
                         "Emscripten's own SDL was linked, not the prefix's")
   endif()
   execute_process(COMMAND node --no-experimental-fetch linktest.js
+                  WORKING_DIRECTORY "${LINKTEST}" RESULT_VARIABLE failed)
+elseif(EXISTS "${LINKTEST}/linktest.exe")
+  if(NOT WINE)
+    message(STATUS "linktest.exe linked; not run: no Wine")
+    return()
+  endif()
+  file(COPY "${PREFIX}/bin/SDL.dll" "${PREFIX}/bin/SDL2.dll" DESTINATION "${LINKTEST}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEDEBUG=-all
+                          ${WINE} linktest.exe linktest.bmp
                   WORKING_DIRECTORY "${LINKTEST}" RESULT_VARIABLE failed)
 elseif(EXISTS "${LINKTEST}/linktest")
   if(MODE STREQUAL "system" AND NOT EXISTS "${SYSROOT}/usr/lib")

@@ -1,17 +1,22 @@
-// ending.cpp -- how the process ends: requests to end, and the exit's watchdog
+// ending_posix.cpp -- how the process ends on a POSIX system: signals and alarm()
 //
-// Plain POSIX signals and alarm(), so it builds for every target; where a
-// target has no signals these calls do nothing.
+// Plain POSIX signals and alarm(), so it builds for every target but
+// Windows (ending_win.cpp); where a target has no signals these calls do
+// nothing.
 #include "platform/ending.h"
 #include "platform/start.h"
 
 #include <csignal>
+#include <initializer_list>
 #include <cstdlib>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
+
+// The signals that end a program by a fault or a request to dump core.
+constexpr std::initializer_list<int> FATAL_SIGNALS = {SIGSEGV, SIGBUS, SIGFPE, SIGQUIT, SIGPIPE};
 
 // Written by signal handlers, read at the safe points and by the watchdog.
 volatile sig_atomic_t requested_signal = 0;  // the first request's signal; 0 for none
@@ -39,8 +44,8 @@ void exit_overdue(int)
     _exit(exit_status);
 }
 
-}  // namespace
-
+// Gives each of signals the handler, with the sigaction flags given and no
+// other signal blocked while it runs.
 void catch_signals(std::initializer_list<int> signals, void (*handler)(int), int flags)
 {
     struct sigaction action {};
@@ -49,6 +54,25 @@ void catch_signals(std::initializer_list<int> signals, void (*handler)(int), int
     sigemptyset(&action.sa_mask);
     for (int s : signals)
         sigaction(s, &action, nullptr);
+}
+
+// Ends the program through exit, and so through the exit handler, with the
+// negated signal number as its status (245 for a segmentation fault). The
+// fatal signals go back to their default action first, and SA_NODEFER
+// leaves them unblocked, so a second one while the exit runs ends the
+// process at once instead of coming back here.
+void exit_on_fatal_signal(int sig)
+{
+    for (int s : FATAL_SIGNALS)
+        std::signal(s, SIG_DFL);
+    std::exit(signal_status(sig));
+}
+
+}  // namespace
+
+void catch_fatal_signals()
+{
+    catch_signals(FATAL_SIGNALS, exit_on_fatal_signal, SA_NODEFER);
 }
 
 void catch_end_requests()
@@ -63,7 +87,7 @@ void catch_end_requests()
 void end_if_requested()
 {
     if (requested_signal != 0 && !exiting)
-        std::exit(-requested_signal);
+        std::exit(signal_status(requested_signal));
 }
 
 void watch_exit(int status)
