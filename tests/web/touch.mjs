@@ -43,21 +43,25 @@ const DESKTOP = { width: 1280, height: 800 };
 const PAD = { A: 0, B: 1, BACK: 8, START: 9, UP: 12, DOWN: 13, LEFT: 14, RIGHT: 15 };
 const CONTROLS = ['#touch-a', '#touch-b', '#touch-start', '#touch-back', '#touch-dpad',
   '#dpad-up', '#dpad-down', '#dpad-left', '#dpad-right'];
-// The craft at the start of a game; the score line.
+// The craft at the start of a game.
 const CRAFT = { x: 146, y: 116, w: 28, h: 28 };
-const SCORE_LINE = { x: 0, y: 0, w: 320, h: 16 };
 
 // ---- the native game's pictures ------------------------------------------
 
+// The pictures of references.replay, and of shot.replay: a new game whose
+// first frame saw the A that chose Play still held and fired a shot.
 function nativePictures() {
-  const dir = mkdtempSync(join(out, 'native-'));
-  execFileSync(nativeReplay, ['--dir', dir, '--fresh', join(HERE, 'references.replay')], {
-    cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
-    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-  });
   const pictures = {};
-  for (const name of ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game']) {
-    pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
+  for (const [script, names] of [['references', ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game']],
+    ['shot', ['game-shot']]]) {
+    const dir = mkdtempSync(join(out, 'native-'));
+    execFileSync(nativeReplay, ['--dir', dir, '--fresh', join(HERE, `${script}.replay`)], {
+      cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
+      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+    });
+    for (const name of names) {
+      pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
+    }
   }
   return pictures;
 }
@@ -153,11 +157,17 @@ function waitForTitle(page) {
 }
 
 // Taps a control until the canvas shows picture: the menu reads the pad
-// every 40 ms, so a short tap may fall between two of its frames.
-async function tapUntil(page, hand, what, at, picture, limit = 10000) {
+// every 40 ms, so a short tap may fall between two of its frames; each
+// try holds a little longer (up to TAP_MAX_MS), within a limit a loaded
+// machine meets.
+const TAP_MS = 60;
+const TAP_STEP_MS = 20;
+const TAP_MAX_MS = 160;
+async function tapUntil(page, hand, what, at, picture, limit = 30000) {
+  let attempt = 0;
   await waitFor(what, limit, async () => {
     await hand.press(1, at);
-    await sleep(60);
+    await sleep(Math.min(TAP_MS + TAP_STEP_MS * attempt++, TAP_MAX_MS));
     await hand.lift(1);
     await sleep(300);
     const screen = await readScreen(page);
@@ -252,6 +262,8 @@ try {
     await hand.press(1, await pointOf(page, '#screen'));
     await hand.lift(1);
     await waitFor('the overlay goes away', 5000, async () => (await overlayText(page)) === '');
+    await waitFor('the sound runs from the tap', 5000,
+      () => page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'));
     await waitForTitle(page);
     await hand.press(1, await pointOf(page, '#touch-start'));
     await waitForPicture(page, 'holding Start at the title reaches the menu', pictures['menu-play'], 20000);
@@ -261,8 +273,10 @@ try {
     await hand.press(1, await pointOf(page, '#touch-a'));
     await sleep(60);
     await hand.lift(1);
-    const start = await waitForPicture(page, 'A starts a game', pictures.game, 10000, SCORE_LINE);
-    expect(differingPixels(start, pictures.game, CRAFT) === 0, 'the craft is not at its start');
+    await waitFor('A starts a game: the whole canvas as on the native game', 15000, async () => {
+      const screen = await readScreen(page);
+      return screen && ['game', 'game-shot'].some((name) => differingPixels(screen, pictures[name]) === 0);
+    });
   }, () => hand.release());
 
   await check('one finger turns on the d-pad while a second fires; each lift releases its own', async () => {
@@ -302,6 +316,14 @@ try {
     'sliding off onto the game': (p) => p.move(1, { x: 400, y: 180 }).then(() => pointOf(page, '#canvas')).then((c) => p.move(1, c)),
     'a cancelled touch': (p) => p.cancel(),
     'the page losing the focus': () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+    // A call comes in, the player switches apps: the page is hidden, and
+    // may get no blur.
+    'the page going out of sight': () => page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.hidden;
+    }),
+    'the page being left (pagehide)': () => page.evaluate(() => window.dispatchEvent(new Event('pagehide'))),
   };
   for (const [ending, end] of Object.entries(endings)) {
     await check(`${ending} releases the held buttons`, async () => {
