@@ -383,7 +383,7 @@ async function webkitPage(dir, display, { label = 'webkit', problems = [], log =
   driver.once('exit', () => markClosed());
   const report = () => {
     const text = existsSync(logPath) ? readFileSync(logPath, 'utf8') : '';
-    const lines = text.trimEnd().split('\n').slice(-40);
+    const lines = text.trim() ? text.trimEnd().split('\n').slice(-40) : ['(they printed nothing)'];
     console.log(`     [${label}] the last lines of ${logPath} (WebKitWebDriver and MiniBrowser):`);
     for (const line of lines) {
       console.log(`     | ${line}`);

@@ -473,6 +473,12 @@ try {
     await loadGame(padPage, url);
     await holdPadButton(padPage, 0, 100);
     await waitFor('the overlay goes away', 5000, async () => (await overlayText(padPage)) === '');
+    // A pad's button is no gesture to a browser: its sound may wait for
+    // the next click, and no longer.
+    expect(await padPage.evaluate(() => !!window.Module.SDL2?.audioContext), 'no audio context after the pad\'s start');
+    await padPage.click('#canvas');
+    await waitFor('the sound runs after a click at the latest', 5000,
+      () => padPage.evaluate(() => window.Module.SDL2.audioContext.state === 'running'));
     await waitForAny(padPage, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
     await padPage.evaluate(() => window.brax_pad(9, true));
     await waitForPicture(padPage, 'holding Start reaches the menu', pictures['menu-play'], 20000);

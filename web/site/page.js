@@ -169,9 +169,29 @@
     showSound();
     if (context.state !== 'running' && context.resume) {
       context.resume().catch(function () {});
+      resumeOnInput(context);
     }
     window.Module.SDL2 = window.Module.SDL2 || {};
     window.Module.SDL2.audioContext = context;
+  }
+
+  // A game started by a gamepad's button (which browsers do not count as
+  // a gesture), or by a key they do not count (Escape), has its context
+  // waiting: the next tap, click or key resumes it, in its own handler.
+  var RESUME_EVENTS = ['keydown', 'mousedown', 'pointerup', 'touchend', 'click'];
+  function resumeOnInput(context) {
+    function resume() {
+      if (context.state === 'running' || context.state === 'closed') {
+        RESUME_EVENTS.forEach(function (type) {
+          document.removeEventListener(type, resume, true);
+        });
+        return;
+      }
+      context.resume().catch(function () {});
+    }
+    RESUME_EVENTS.forEach(function (type) {
+      document.addEventListener(type, resume, true);
+    });
   }
 
   // Asks the browser to keep the stored high-score table when it clears
