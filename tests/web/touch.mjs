@@ -39,6 +39,13 @@ const PHONES = {
   portrait: { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true, isLandscape: false },
 };
 const DESKTOP = { width: 1280, height: 800 };
+// A notched phone's safe-area insets in CSS pixels (chromium's override):
+// sideways the notch is on one side and the home indicator at the bottom,
+// upright the notch is on top.
+const INSETS = {
+  landscape: { top: 0, left: 47, right: 47, bottom: 21 },
+  portrait: { top: 59, left: 0, right: 0, bottom: 34 },
+};
 // The standard gamepad's buttons the controls press.
 const PAD = { A: 0, B: 1, BACK: 8, START: 9, UP: 12, DOWN: 13, LEFT: 14, RIGHT: 15 };
 const CONTROLS = ['#touch-a', '#touch-b', '#touch-start', '#touch-back', '#touch-dpad',
@@ -378,6 +385,36 @@ try {
     await hand.lift(1);
     await page.screenshot({ path: join(out, 'phone-portrait.png') });
   }, () => hand.release());
+
+  for (const [orientation, insets] of Object.entries(INSETS)) {
+    const held = orientation === 'landscape' ? 'sideways' : 'upright';
+    await check(`a notched phone held ${held}: no control and no part of the game under the notch or the home indicator`, async () => {
+      await page.emulate({ viewport: PHONES[orientation], userAgent: await browser.userAgent() });
+      await hand.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+      let fault = null;
+      await waitFor('the layout keeps out of the insets', 5000, async () => {
+        try {
+          const l = await layout(page);
+          checkPhoneLayout(l, orientation);
+          const safe = {
+            left: insets.left, top: insets.top,
+            right: l.viewport.width - insets.right, bottom: l.viewport.height - insets.bottom,
+          };
+          for (const [what, box] of [['the canvas', l.canvas], ...Object.entries(l.controls)]) {
+            expect(box.left >= safe.left && box.top >= safe.top && box.right <= safe.right && box.bottom <= safe.bottom,
+              `${what} at ${JSON.stringify(box)} reaches outside the safe area ${JSON.stringify(safe)}`);
+          }
+          return true;
+        } catch (error) {
+          fault = error;
+          return false;
+        }
+      }).catch(() => {
+        throw fault;
+      });
+    });
+  }
+  await hand.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} }).catch(() => {});
   await page.close();
 
   await check('a desktop window with a mouse shows no touch controls and no touch pad', async () => {
