@@ -248,6 +248,23 @@ function checkPhoneLayout(l, orientation) {
   expect(l.select === 'none' && l.touchAction === 'none', `user-select ${l.select}, touch-action ${l.touchAction}`);
 }
 
+// The page lays itself out again after a turn or new insets: waits until
+// verify(layout) passes, and fails with the last layout's fault.
+async function waitForLayout(page, what, verify) {
+  let fault = null;
+  await waitFor(what, 5000, async () => {
+    try {
+      verify(await layout(page));
+      return true;
+    } catch (error) {
+      fault = error;
+      return false;
+    }
+  }).catch(() => {
+    throw fault;
+  });
+}
+
 // ---- the run ---------------------------------------------------------------
 
 const pictures = nativePictures();
@@ -366,20 +383,7 @@ try {
 
   await check('the phone held upright: the game on top, the controls below', async () => {
     await page.emulate({ viewport: PHONES.portrait, userAgent: await browser.userAgent() });
-    // The page lays itself out again after the turn: the last layout
-    // seen within the limit must pass.
-    let fault = null;
-    await waitFor('the layout follows the turn', 5000, async () => {
-      try {
-        checkPhoneLayout(await layout(page), 'portrait');
-        return true;
-      } catch (error) {
-        fault = error;
-        return false;
-      }
-    }).catch(() => {
-      throw fault;
-    });
+    await waitForLayout(page, 'the layout follows the turn', (l) => checkPhoneLayout(l, 'portrait'));
     await hand.press(1, await dpadPoint(page, 'down'));
     await expectPad(page, [PAD.DOWN], 'down, upright');
     await hand.lift(1);
@@ -391,26 +395,16 @@ try {
     await check(`a notched phone held ${held}: no control and no part of the game under the notch or the home indicator`, async () => {
       await page.emulate({ viewport: PHONES[orientation], userAgent: await browser.userAgent() });
       await hand.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-      let fault = null;
-      await waitFor('the layout keeps out of the insets', 5000, async () => {
-        try {
-          const l = await layout(page);
-          checkPhoneLayout(l, orientation);
-          const safe = {
-            left: insets.left, top: insets.top,
-            right: l.viewport.width - insets.right, bottom: l.viewport.height - insets.bottom,
-          };
-          for (const [what, box] of [['the canvas', l.canvas], ...Object.entries(l.controls)]) {
-            expect(box.left >= safe.left && box.top >= safe.top && box.right <= safe.right && box.bottom <= safe.bottom,
-              `${what} at ${JSON.stringify(box)} reaches outside the safe area ${JSON.stringify(safe)}`);
-          }
-          return true;
-        } catch (error) {
-          fault = error;
-          return false;
+      await waitForLayout(page, 'the layout keeps out of the insets', (l) => {
+        checkPhoneLayout(l, orientation);
+        const safe = {
+          left: insets.left, top: insets.top,
+          right: l.viewport.width - insets.right, bottom: l.viewport.height - insets.bottom,
+        };
+        for (const [what, box] of [['the canvas', l.canvas], ...Object.entries(l.controls)]) {
+          expect(box.left >= safe.left && box.top >= safe.top && box.right <= safe.right && box.bottom <= safe.bottom,
+            `${what} at ${JSON.stringify(box)} reaches outside the safe area ${JSON.stringify(safe)}`);
         }
-      }).catch(() => {
-        throw fault;
       });
     });
   }
