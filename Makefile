@@ -310,10 +310,14 @@ native-replay: build
 	cmake --build $(BUILD) -j $(JOBS) --target brax-replay
 
 # The web build's tests (tests/web/run.sh): the node build of brax-replay
-# plays every golden script to its native digest; the site in headless
-# chromium (installed here when missing) driven by puppeteer-core (npm ci).
+# plays every golden script to its native digest; the site in chromium and
+# firefox-esr (headless, driven by puppeteer-core from npm ci) and in
+# WebKitGTK's MiniBrowser (webkit2gtk-driver, on an Xvfb display), all
+# installed here when missing; the phone tests in chromium.
+WEB_BROWSERS = chromium firefox-esr webkit2gtk-driver xvfb
+
 test-web: web native-replay
-	@sh tools/install-deps.sh chromium
+	@sh tools/install-deps.sh $(WEB_BROWSERS)
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
 	sh tests/web/run.sh $(WEBBUILD) ./$(BUILD)/tools/brax-replay
 

@@ -6,7 +6,9 @@
 //
 // prints the address and serves until stopped. PORT 0 picks a free one;
 // BASE (default /) is the path the folder appears under. The browser test
-// imports serveFolder to serve the site below a sub-path.
+// imports serveFolder to serve the site below a sub-path, and may have
+// some markup put first in every HTML page's head (its hooks for an
+// engine whose driver has no console).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -27,8 +29,9 @@ const TYPES = {
 
 // Starts serving folder under base on 127.0.0.1:port; resolves to
 // { server, url } once listening. onRequest, if given, sees every path
-// asked for (the tests count what the page fetches).
-export function serveFolder(folder, { port = 0, base = '/', onRequest } = {}) {
+// asked for (the tests count what the page fetches); inject, if given, is
+// put right after <head> in every .html file.
+export function serveFolder(folder, { port = 0, base = '/', onRequest, inject } = {}) {
   const root = resolve(folder);
   const prefix = base.endsWith('/') ? base : base + '/';
   const server = createServer(async (req, res) => {
@@ -50,7 +53,10 @@ export function serveFolder(folder, { port = 0, base = '/', onRequest } = {}) {
       return;
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (inject && extname(file) === '.html') {
+        body = Buffer.from(body.toString('utf8').replace('<head>', `<head>\n${inject}`));
+      }
       res.writeHead(200, {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,

@@ -3,9 +3,10 @@
 #  1. the node build of brax-replay (WEBBUILD/game/tools/brax-replay) plays
 #     every golden script of tests/golden and must give its digest byte for
 #     byte, as the native build does (tests/golden/check.sh);
-#  2. the site (WEBBUILD/site) in headless chromium (tests/web/test.mjs),
-#     against the pictures of the native brax-replay NATIVE_REPLAY;
-#  3. the site on an emulated phone, played by touch, and offline
+#  2. the site (WEBBUILD/site) in chromium, firefox and webkit in turn
+#     (tests/web/test.mjs), against the pictures of the native brax-replay
+#     NATIVE_REPLAY;
+#  3. the site on chromium's emulated phone, played by touch, and offline
 #     (tests/web/touch.mjs), leaving its phone screenshots in
 #     WEBBUILD/test-touch.
 # puppeteer-core comes from npm, pinned by tests/web/package-lock.json and
@@ -30,13 +31,26 @@ for script in tests/golden/*.replay; do
     fi
 done
 
-echo "== the site in chromium"
 if [ ! -d "$here/node_modules/puppeteer-core" ] || [ "$here/package-lock.json" -nt "$here/node_modules" ]; then
     (cd "$here" && npm ci --ignore-scripts --no-audit --no-fund) || exit 1
     touch "$here/node_modules"
 fi
-node "$here/test.mjs" "$web/site" "$native" "$web/test" || status=1
 
-echo "== the site on a phone"
+# The same suite in each engine; the phone tests in chromium alone.
+for engine in chromium firefox webkit; do
+    echo "== the site in $engine"
+    started=$(date +%s)
+    node "$here/test.mjs" "$engine" "$web/site" "$native" "$web/test-$engine" || status=1
+    echo "     ($engine: $(($(date +%s) - started)) s)"
+done
+
+echo "== the site on a phone (chromium)"
 node "$here/touch.mjs" "$web/site" "$native" "$web/test-touch" || status=1
+for engine in firefox webkit; do
+    case $engine in
+    firefox) why="desktop Firefox shows a page no touch screen and has no phone emulation" ;;
+    webkit) why="WebKitWebDriver sends touch actions as a mouse, and WebKitGTK has no phone emulation" ;;
+    esac
+    echo "skip the phone tests (tests/web/touch.mjs) in $engine: $why"
+done
 exit $status

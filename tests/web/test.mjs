@@ -1,31 +1,33 @@
-// test.mjs -- the browser half of `make test-web`: the built site in
-// Debian's chromium, headless, driven by puppeteer-core with real key
-// events (and a scripted gamepad), checked against the native game's own
-// pictures.
+// test.mjs -- the browser half of `make test-web`: the built site in one
+// browser engine (chromium, firefox or webkit, browser.mjs), driven with
+// real key events (and a scripted gamepad), checked against the native
+// game's own pictures, the whole canvas.
 //
-//   node tests/web/test.mjs SITE NATIVE_REPLAY OUT
+//   node tests/web/test.mjs ENGINE SITE NATIVE_REPLAY OUT
 //
-// SITE is the built site (build-web/site), NATIVE_REPLAY the native
+// ENGINE is one of chromium, firefox, webkit; what it cannot do is
+// skipped by name with the reason. SITE is the built site
+// (build-web/site), NATIVE_REPLAY the native
 // brax-replay (its screenshots of tests/web/*.replay are what the
 // browser's canvas must equal), OUT a scratch folder for profiles,
 // pictures and logs. Every wait has a limit, so a regression fails in
 // seconds to a minute, never hangs. Exits 0 when every check passed.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  check, expect, holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen, results,
-  scriptedGamepad, serve, sleep, waitFor, waitForPicture as waitForPictureIn,
+  ENGINES, check, expect, holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen, results,
+  scriptedGamepad, serve, skip, sleep, waitFor, waitForPicture as waitForPictureIn,
 } from './browser.mjs';
 import { decodePng, differingPixels, to565 } from './pixels.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = resolve(HERE, '../..');
-const [site, nativeReplay, outArg] = process.argv.slice(2);
-if (!site || !nativeReplay || !outArg) {
-  console.error('usage: node tests/web/test.mjs SITE NATIVE_REPLAY OUT');
+const [engine, site, nativeReplay, outArg] = process.argv.slice(2);
+if (!ENGINES.includes(engine) || !site || !nativeReplay || !outArg) {
+  console.error(`usage: node tests/web/test.mjs ${ENGINES.join('|')} SITE NATIVE_REPLAY OUT`);
   process.exit(2);
 }
 const out = resolve(outArg);
@@ -39,11 +41,8 @@ const DEFAULT_TABLE = [
   ['KXV', 1000], ['QEN', 900], ['YPV', 800], ['GUZ', 700], ['WZK', 600],
   ['R Y', 500], ['QXF', 400], ['N U', 300], ['C X', 400], ['ZOT', 300],
 ];
-// The craft at the start of a game, centred on the screen; the score line
-// (but its top left corner, whose 4 x 4 pixels came out a shade apart in
-// some browser runs).
+// The craft at the start of a game, centred on the screen.
 const CRAFT = { x: 146, y: 116, w: 28, h: 28 };
-const SCORE_LINE = { x: 4, y: 0, w: 316, h: 16 };
 // The pause menu's two items.
 const PAUSE_ITEMS = { x: 100, y: 148, w: 120, h: 50 };
 
@@ -65,7 +64,8 @@ function nativePictures(script, table) {
     env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
   });
   const pictures = {};
-  for (const name of ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game', 'paused', 'paused-quit', 'leaderboard']) {
+  for (const name of ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game', 'game-shot', 'paused', 'paused-quit',
+    'leaderboard']) {
     try {
       pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
     } catch (error) {
@@ -156,13 +156,17 @@ function waitForAny(page, what, pictures, limit) {
   });
 }
 
-// Presses (press()) until the canvas satisfies shows(screen): a menu reads
-// held keys every 40 ms, so a short press may fall between two of its
-// frames, and a held one acts in every frame.
-async function pressUntilTrue(page, what, shows, press, limit = 10000) {
+// Presses (press(ms)) until the canvas satisfies shows(screen): a menu
+// reads held keys every 40 ms, so a short press may fall between two of
+// its frames (each try holds a little longer, up to PRESS_MAX_MS), and a
+// held one acts in every frame. The limit is one a loaded machine meets.
+const PRESS_MS = 50;
+const PRESS_STEP_MS = 20;
+const PRESS_MAX_MS = 150;
+async function pressUntilTrue(page, what, shows, press, limit = 30000) {
   const end = Date.now() + limit;
-  for (;;) {
-    await press();
+  for (let attempt = 0; ; attempt++) {
+    await press(Math.min(PRESS_MS + PRESS_STEP_MS * attempt, PRESS_MAX_MS));
     for (let look = 0; look < 2; look++) {
       const screen = await readScreen(page);
       if (screen && shows(screen)) {
@@ -205,28 +209,78 @@ async function startByKey(page) {
   await waitFor('the overlay goes away when the game starts', 5000, async () => (await overlayText(page)) === '');
 }
 
+// Waits for a new game's first picture, the whole canvas: the native
+// game's, or that of a game whose first frame saw the Space (or A) that
+// chose Play still held and fired a shot (shot.replay).
+function waitForNewGame(page, what, limit = 15000) {
+  return waitForAny(page, what, { game: pictures.game, 'game-shot': shot['game-shot'] }, limit);
+}
+
 // Space at the title: held long enough for the title to see it, and let
 // go before the menu comes, which would take a held Space as Play.
 async function titleToMenu(page, pictures) {
   await waitForAny(page, 'the title shows as on the native game',
     { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
-  await holdKey(page, 'Space', 150);
+  await holdKey(page, ' ', 150);
   await waitForPicture(page, 'Space at the title leads to the menu', pictures['menu-play'], 20000);
 }
 
 // ---- the run ---------------------------------------------------------
 
 const pictures = nativePictures(join(HERE, 'references.replay'));
-const { server, url, requests } = await serve(site, BASE);
-console.log(`test-web: the site at ${url}; native pictures from ${nativeReplay}`);
+const shot = nativePictures(join(HERE, 'shot.replay'));
+const { server, url, requests } = await serve(site, BASE, engine);
+console.log(`test-web (${engine}): the site at ${url}; native pictures from ${nativeReplay}`);
 
-let browser = await launch(out);
+// The site without its game data: the download fails.
+function brokenSite() {
+  const dir = mkdtempSync(join(out, 'no-data-'));
+  for (const name of readdirSync(site)) {
+    if (!name.endsWith('.data')) {
+      symlinkSync(resolve(site, name), join(dir, name));
+    }
+  }
+  return dir;
+}
+
+// Stands in for an iPhone's Safari, which has no Fullscreen API.
+const noFullScreenApi = () => {
+  delete Element.prototype.requestFullscreen;
+  delete Element.prototype.webkitRequestFullscreen;
+  delete Document.prototype.exitFullscreen;
+  delete Document.prototype.webkitExitFullscreen;
+};
+
+// Whether the page shows its full-screen control.
+function fullScreenOffered(page) {
+  return page.evaluate(() => {
+    const button = document.getElementById('fullscreen');
+    return !!button && button.getClientRects().length > 0;
+  });
+}
+
+let browser = await launch(out, engine);
 try {
   // Keyboard, from a fresh browser.
   // Records whether the page kept each arrow and Space keydown from its
-  // default action (scrolling), seen last on window.
+  // default action (scrolling), seen last on window; the keys that
+  // reached a listener on window that is not capturing, as the game's
+  // are; and the page's calls of navigator.storage.persist.
   const keyWatch = () => {
     window.brax_scroll_keys = [];
+    window.brax_reached = [];
+    window.brax_persist_calls = 0;
+    window.brax_has_persist = !!(navigator.storage && typeof navigator.storage.persist === 'function');
+    if (window.brax_has_persist) {
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => {
+        window.brax_persist_calls += 1;
+        return persist();
+      };
+    }
+    for (const type of ['keydown', 'keyup']) {
+      window.addEventListener(type, (event) => window.brax_reached.push(`${type} ${event.key}`));
+    }
     window.addEventListener('DOMContentLoaded', () => {
       window.addEventListener('keydown', (event) => {
         if (['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' '].includes(event.key)) {
@@ -263,15 +317,28 @@ try {
     expect(box.background === 'rgb(0, 0, 0)', `background ${box.background}`);
   });
 
-  await check('a key starts the game and the title shows as on the native game', async () => {
-    await startByKey(page);
-    await waitForAny(page, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
-    await page.screenshot({ path: join(out, 'page-title.png') });
+  await check('the page offers full screen where the browser has the Fullscreen API', async () => {
+    const api = await page.evaluate(() => typeof document.documentElement.requestFullscreen === 'function');
+    expect(await fullScreenOffered(page) === api, `Fullscreen API ${api}, control shown ${!api}`);
+    expect(api, 'this engine has no Fullscreen API');
   });
 
-  await check('the sound runs after the key that started the game', async () => {
-    await waitFor('the audio context runs', 10000, () =>
-      page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'));
+  // The sound must start in the handler of the tap itself (Safari's
+  // rule): the context is there as soon as the click has been handled,
+  // before the game runs, and runs with no other input.
+  await check('a click on Play starts the game, the sound running from that click', async () => {
+    await page.click('#play');
+    const made = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
+    expect(made !== 'none', 'no audio context right after the click');
+    await waitFor('the audio context runs, with no other input', 5000, () =>
+      page.evaluate(() => window.Module.SDL2.audioContext.state === 'running'),
+    { describe: () => made });
+    await waitFor('the overlay goes away', 5000, async () => (await overlayText(page)) === '');
+  });
+
+  await check('the title shows as on the native game', async () => {
+    await waitForAny(page, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+    await page.screenshot({ path: join(out, 'page-title.png') });
   });
 
   await check('a fresh browser starts from the default table, stored', async () => {
@@ -279,22 +346,46 @@ try {
     expect(JSON.stringify(table) === JSON.stringify(DEFAULT_TABLE), `stored: ${JSON.stringify(table)}`);
   });
 
+  const persist = 'the page asks the browser to keep its storage (navigator.storage.persist)';
+  if (await page.evaluate(() => window.brax_has_persist)) {
+    await check(persist, async () => {
+      const calls = await page.evaluate(() => window.brax_persist_calls);
+      expect(calls >= 1, 'never asked');
+    });
+  } else {
+    skip(persist, `${engine} has no navigator.storage.persist`);
+  }
+
   await check('Space reaches the menu; Down and Up move the highlight', async () => {
     await titleToMenu(page, pictures);
-    await pressUntil(page, 'Down highlights Quit', pictures['menu-quit'], () => holdKey(page, 'ArrowDown', 50));
-    await pressUntil(page, 'Up highlights Play', pictures['menu-play'], () => holdKey(page, 'ArrowUp', 50));
+    await pressUntil(page, 'Down highlights Quit', pictures['menu-quit'], (ms) => holdKey(page, 'ArrowDown', ms));
+    await pressUntil(page, 'Up highlights Play', pictures['menu-play'], (ms) => holdKey(page, 'ArrowUp', ms));
   });
 
-  let start;
-  await check('Play starts a game: the score line and the craft as on the native game', async () => {
-    await holdKey(page, 'Space', 50);
-    // Both at once (a shot fired by the Space that chose Play may cross
-    // the craft for a few frames).
-    start = await waitFor('the score line and the craft of a new game', 10000, async () => {
-      const screen = await readScreen(page);
-      return screen && differingPixels(screen, pictures.game, SCORE_LINE) === 0 &&
-        differingPixels(screen, pictures.game, CRAFT) === 0 ? screen : false;
-    });
+  // The browser's own keys: the page switches to full screen (and back),
+  // and neither the keys nor the Enter let go after its Alt reach the
+  // game, whose menu would take them.
+  await check('F11 and Alt+Enter never reach the game', async () => {
+    await page.evaluate(() => { window.brax_reached = []; });
+    await page.keyboard.press('F11');
+    await sleep(300);
+    await page.keyboard.down('Alt');
+    await page.keyboard.down('Enter');
+    await page.keyboard.up('Alt');
+    await page.keyboard.up('Enter');
+    await sleep(300);
+    await page.evaluate(() => document.fullscreenElement && document.exitFullscreen().catch(() => {}));
+    const reached = await page.evaluate(() => window.brax_reached);
+    const leaked = reached.filter((k) => /F11|Enter/.test(k));
+    expect(leaked.length === 0, `reached the game: ${leaked.join(', ')}`);
+    expect(reached.includes('keydown Alt'), `the watch saw nothing: ${JSON.stringify(reached)}`);
+    await waitForPicture(page, 'the menu, Play still highlighted', pictures['menu-play'], 5000);
+  });
+
+  await check('Play starts a game: the whole canvas as on the native game', async () => {
+    await holdKey(page, ' ', 50);
+    const which = await waitForNewGame(page, 'a new game');
+    console.log(`     the picture of ${which === 'game' ? 'a new game' : 'a new game with its first shot fired'}`);
   });
 
   await check('the craft turns and thrusts', async () => {
@@ -315,8 +406,8 @@ try {
 
   await check('Quit in the pause menu returns to the main menu', async () => {
     await pressUntilTrue(page, 'Down highlights Quit in the pause menu',
-      (screen) => pauseItemsShow(screen, pictures['paused-quit']), () => holdKey(page, 'ArrowDown', 50));
-    await holdKey(page, 'Space', 50);
+      (screen) => pauseItemsShow(screen, pictures['paused-quit']), (ms) => holdKey(page, 'ArrowDown', ms));
+    await holdKey(page, ' ', 50);
     await waitForPicture(page, 'the main menu again', pictures['menu-play'], 15000);
   });
 
@@ -328,8 +419,8 @@ try {
   });
 
   await check('Quit in the main menu ends the game; the page says so and offers to play again', async () => {
-    await pressUntil(page, 'Down highlights Quit', pictures['menu-quit'], () => holdKey(page, 'ArrowDown', 50));
-    await holdKey(page, 'Space', 50);
+    await pressUntil(page, 'Down highlights Quit', pictures['menu-quit'], (ms) => holdKey(page, 'ArrowDown', ms));
+    await holdKey(page, ' ', 50);
     await waitFor('the page says the game has ended', 10000, async () => (await overlayText(page)) === 'The game has ended.');
     expect(await page.evaluate(() => !document.getElementById('again').hidden), 'no Play again button');
     await page.click('#again');
@@ -346,15 +437,15 @@ try {
     await loadGame(page, url);
     await startByKey(page);
     await titleToMenu(page, pictures);
-    await holdKey(page, 'Space', 50);
-    await waitForPicture(page, 'a new game', pictures.game, 10000, SCORE_LINE);
+    await holdKey(page, ' ', 50);
+    await waitForNewGame(page, 'a new game');
     // Thrusting into the aliens loses the three lives within seconds; the
     // same keys then enter initials (Up: next letter of the first, Right:
     // on to the second), Space ends the entry and leaves the leaderboard.
     const table = await waitFor('the game is lost and the entry stored', 120000, async () => {
       await holdKey(page, 'ArrowUp', 1200);
       await holdKey(page, 'ArrowRight', 60);
-      await holdKey(page, 'Space', 60);
+      await holdKey(page, ' ', 60);
       const now = await storedTable(page);
       return now && now.some(([name]) => name !== 'ZZZ') ? now : false;
     }, { interval: 0 });
@@ -376,34 +467,38 @@ try {
   await browser.close();
 
   // A gamepad, in another fresh browser.
-  browser = await launch(out);
+  browser = await launch(out, engine);
   const padPage = await openPage(browser, { label: 'gamepad', problems, log, beforeLoad: scriptedGamepad });
   await check('a gamepad starts the game and drives the menu', async () => {
     await loadGame(padPage, url);
     await holdPadButton(padPage, 0, 100);
     await waitFor('the overlay goes away', 5000, async () => (await overlayText(padPage)) === '');
+    // A pad's button is no gesture to a browser: its sound may wait for
+    // the next click, and no longer.
+    expect(await padPage.evaluate(() => !!window.Module.SDL2?.audioContext), 'no audio context after the pad\'s start');
+    await padPage.click('#canvas');
+    await waitFor('the sound runs after a click at the latest', 5000,
+      () => padPage.evaluate(() => window.Module.SDL2.audioContext.state === 'running'));
     await waitForAny(padPage, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
     await padPage.evaluate(() => window.brax_pad(9, true));
     await waitForPicture(padPage, 'holding Start reaches the menu', pictures['menu-play'], 20000);
     await padPage.evaluate(() => window.brax_pad(9, false));
     // SDL reads the pad when the menu looks for events, every 40 ms: a
     // press must outlast that to be seen; held, it acts every frame.
-    await pressUntil(padPage, 'd-pad down highlights Quit', pictures['menu-quit'], () => holdPadButton(padPage, 13, 50));
-    await pressUntil(padPage, 'd-pad up highlights Play', pictures['menu-play'], () => holdPadButton(padPage, 12, 50));
+    await pressUntil(padPage, 'd-pad down highlights Quit', pictures['menu-quit'], (ms) => holdPadButton(padPage, 13, ms));
+    await pressUntil(padPage, 'd-pad up highlights Play', pictures['menu-play'], (ms) => holdPadButton(padPage, 12, ms));
     await holdPadButton(padPage, 0, 100);
-    await waitForPicture(padPage, 'A starts a game', pictures.game, 10000, SCORE_LINE);
+    await waitForNewGame(padPage, 'A starts a game');
   });
   await padPage.close();
 
-  // A failed download: the page says so in words.
+  // A failed download: the page says so in words. The site without its
+  // data, from a server of its own (no service worker has stored it).
   const brokenProblems = [];
+  const brokenServer = await serve(brokenSite(), BASE, engine);
   const broken = await openPage(browser, { label: 'no data', problems: brokenProblems });
-  // Past the service worker, which would answer from what it stored.
-  await broken.setBypassServiceWorker(true);
   await check('a failed download is told in words', async () => {
-    await broken.setRequestInterception(true);
-    broken.on('request', (request) => (request.url().endsWith('.data') ? request.abort() : request.continue()));
-    await broken.goto(url, { waitUntil: 'load', timeout: 30000 });
+    await broken.goto(brokenServer.url, { waitUntil: 'load', timeout: 30000 });
     const text = await waitFor('a message', 20000, async () => {
       const t = await overlayText(broken);
       return t.startsWith('The game could not be') ? t : false;
@@ -412,6 +507,52 @@ try {
     console.log(`     "${text}"`);
   });
   await broken.close();
+  brokenServer.server.close();
+
+  // iPhone's Safari: no Fullscreen API, so no control for it.
+  const noFull = await openPage(browser, { label: 'no Fullscreen API', problems, log, beforeLoad: noFullScreenApi });
+  await check('without the Fullscreen API the page offers no full-screen control', async () => {
+    await loadGame(noFull, url);
+    expect(await noFull.evaluate(() => typeof document.documentElement.requestFullscreen) === 'undefined',
+      'the API is still there');
+    expect(!(await fullScreenOffered(noFull)), 'the full-screen control shows');
+  });
+  await noFull.close();
+
+  // The sound switch, remembered across a reload.
+  const sound = await openPage(browser, { label: 'sound switch', problems, log });
+  const soundState = (p) => p.evaluate(() => ({
+    button: document.getElementById('sound').textContent,
+    stored: localStorage.getItem('brax-sound'),
+    gain: window.Module.SDL2?.audioContext?.destination?.gain?.value ?? null,
+    context: window.Module.SDL2?.audioContext?.state ?? null,
+  }));
+  await check('Alt, M and the switch leave the prompt waiting; M silences, remembered after a reload', async () => {
+    await loadGame(sound, url);
+    await sound.keyboard.press('Alt');
+    await sound.keyboard.press('m');
+    await sleep(300);
+    expect(await overlayText(sound) === 'click or press a key to play', 'Alt or M started the game');
+    let now = await soundState(sound);
+    expect(now.button === 'Sound: off' && now.stored === 'off', `after M: ${JSON.stringify(now)}`);
+    await loadGame(sound, url);
+    now = await soundState(sound);
+    expect(now.button === 'Sound: off', `after a reload: ${JSON.stringify(now)}`);
+  });
+  await check('a key starts a silenced game, its sound running; the button and M switch it', async () => {
+    await startByKey(sound);
+    await waitFor('the audio context runs, silent', 5000, async () => {
+      const s = await soundState(sound);
+      return s.context === 'running' && s.gain === 0;
+    }, { describe: () => 'no' });
+    await sound.click('#sound');
+    let now = await soundState(sound);
+    expect(now.gain === 1 && now.button === 'Sound: on' && now.stored === 'on', `after the button: ${JSON.stringify(now)}`);
+    await sound.keyboard.press('m');
+    now = await soundState(sound);
+    expect(now.gain === 0 && now.button === 'Sound: off' && now.context === 'running', `after M: ${JSON.stringify(now)}`);
+  });
+  await sound.close();
 
   // A browser without WebAssembly: the page says so in words.
   const oldBrowser = await openPage(browser, {
@@ -435,6 +576,30 @@ try {
       'the game\'s files were not asked for');
   });
 
+  // Offline: the service worker's copy starts the game with the server
+  // gone. Last, as the server stays stopped.
+  const offlineProblems = [];
+  const offline = await openPage(browser, { label: 'offline', problems: offlineProblems, log });
+  const offlineCheck = 'with the server stopped, a reload starts the game from the service worker\'s copy';
+  await loadGame(offline, url);
+  if (await offline.evaluate(() => 'serviceWorker' in navigator && window.isSecureContext)) {
+    await check(offlineCheck, async () => {
+      await waitFor('the worker controls the page and has stored the site', 30000, () => offline.evaluate(async () =>
+        !!navigator.serviceWorker.controller && (await caches.keys()).length === 1 &&
+        (await (await caches.open((await caches.keys())[0])).keys()).some((r) => r.url.endsWith('.data'))));
+      server.closeAllConnections?.();
+      await new Promise((done) => server.close(done));
+      await loadGame(offline, url);
+      await startByKey(offline);
+      await waitForAny(offline, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+      const errors = offlineProblems.filter((line) => line.includes('page error'));
+      expect(errors.length === 0, errors.join('\n'));
+    });
+  } else {
+    skip(offlineCheck, `${engine} offers this page no service worker`);
+  }
+  await offline.close();
+
   await check('the pages logged no error', async () => {
     expect(problems.length === 0, problems.join('\n'));
   });
@@ -445,6 +610,7 @@ try {
 }
 
 const failed = results.filter((r) => !r.ok);
-console.log(`test-web: ${results.length - failed.length} of ${results.length} browser checks passed` +
-  ` (console in ${join(out, 'console.log')})`);
+const skipped = results.filter((r) => r.skipped).length;
+console.log(`test-web (${engine}): ${results.length - failed.length - skipped} of ${results.length} browser checks passed,` +
+  ` ${skipped} skipped (console in ${join(out, 'console.log')})`);
 process.exit(failed.length === 0 ? 0 : 1);

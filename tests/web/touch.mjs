@@ -39,25 +39,36 @@ const PHONES = {
   portrait: { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true, isLandscape: false },
 };
 const DESKTOP = { width: 1280, height: 800 };
+// A notched phone's safe-area insets in CSS pixels (chromium's override):
+// sideways the notch is on one side and the home indicator at the bottom,
+// upright the notch is on top.
+const INSETS = {
+  landscape: { top: 0, left: 47, right: 47, bottom: 21 },
+  portrait: { top: 59, left: 0, right: 0, bottom: 34 },
+};
 // The standard gamepad's buttons the controls press.
 const PAD = { A: 0, B: 1, BACK: 8, START: 9, UP: 12, DOWN: 13, LEFT: 14, RIGHT: 15 };
 const CONTROLS = ['#touch-a', '#touch-b', '#touch-start', '#touch-back', '#touch-dpad',
   '#dpad-up', '#dpad-down', '#dpad-left', '#dpad-right'];
-// The craft at the start of a game; the score line.
+// The craft at the start of a game.
 const CRAFT = { x: 146, y: 116, w: 28, h: 28 };
-const SCORE_LINE = { x: 0, y: 0, w: 320, h: 16 };
 
 // ---- the native game's pictures ------------------------------------------
 
+// The pictures of references.replay, and of shot.replay: a new game whose
+// first frame saw the A that chose Play still held and fired a shot.
 function nativePictures() {
-  const dir = mkdtempSync(join(out, 'native-'));
-  execFileSync(nativeReplay, ['--dir', dir, '--fresh', join(HERE, 'references.replay')], {
-    cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
-    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-  });
   const pictures = {};
-  for (const name of ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game']) {
-    pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
+  for (const [script, names] of [['references', ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game']],
+    ['shot', ['game-shot']]]) {
+    const dir = mkdtempSync(join(out, 'native-'));
+    execFileSync(nativeReplay, ['--dir', dir, '--fresh', join(HERE, `${script}.replay`)], {
+      cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
+      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+    });
+    for (const name of names) {
+      pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
+    }
   }
   return pictures;
 }
@@ -153,11 +164,17 @@ function waitForTitle(page) {
 }
 
 // Taps a control until the canvas shows picture: the menu reads the pad
-// every 40 ms, so a short tap may fall between two of its frames.
-async function tapUntil(page, hand, what, at, picture, limit = 10000) {
+// every 40 ms, so a short tap may fall between two of its frames; each
+// try holds a little longer (up to TAP_MAX_MS), within a limit a loaded
+// machine meets.
+const TAP_MS = 60;
+const TAP_STEP_MS = 20;
+const TAP_MAX_MS = 160;
+async function tapUntil(page, hand, what, at, picture, limit = 30000) {
+  let attempt = 0;
   await waitFor(what, limit, async () => {
     await hand.press(1, at);
-    await sleep(60);
+    await sleep(Math.min(TAP_MS + TAP_STEP_MS * attempt++, TAP_MAX_MS));
     await hand.lift(1);
     await sleep(300);
     const screen = await readScreen(page);
@@ -231,6 +248,23 @@ function checkPhoneLayout(l, orientation) {
   expect(l.select === 'none' && l.touchAction === 'none', `user-select ${l.select}, touch-action ${l.touchAction}`);
 }
 
+// The page lays itself out again after a turn or new insets: waits until
+// verify(layout) passes, and fails with the last layout's fault.
+async function waitForLayout(page, what, verify) {
+  let fault = null;
+  await waitFor(what, 5000, async () => {
+    try {
+      verify(await layout(page));
+      return true;
+    } catch (error) {
+      fault = error;
+      return false;
+    }
+  }).catch(() => {
+    throw fault;
+  });
+}
+
 // ---- the run ---------------------------------------------------------------
 
 const pictures = nativePictures();
@@ -252,6 +286,8 @@ try {
     await hand.press(1, await pointOf(page, '#screen'));
     await hand.lift(1);
     await waitFor('the overlay goes away', 5000, async () => (await overlayText(page)) === '');
+    await waitFor('the sound runs from the tap', 5000,
+      () => page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'));
     await waitForTitle(page);
     await hand.press(1, await pointOf(page, '#touch-start'));
     await waitForPicture(page, 'holding Start at the title reaches the menu', pictures['menu-play'], 20000);
@@ -261,8 +297,10 @@ try {
     await hand.press(1, await pointOf(page, '#touch-a'));
     await sleep(60);
     await hand.lift(1);
-    const start = await waitForPicture(page, 'A starts a game', pictures.game, 10000, SCORE_LINE);
-    expect(differingPixels(start, pictures.game, CRAFT) === 0, 'the craft is not at its start');
+    await waitFor('A starts a game: the whole canvas as on the native game', 15000, async () => {
+      const screen = await readScreen(page);
+      return screen && ['game', 'game-shot'].some((name) => differingPixels(screen, pictures[name]) === 0);
+    });
   }, () => hand.release());
 
   await check('one finger turns on the d-pad while a second fires; each lift releases its own', async () => {
@@ -302,6 +340,14 @@ try {
     'sliding off onto the game': (p) => p.move(1, { x: 400, y: 180 }).then(() => pointOf(page, '#canvas')).then((c) => p.move(1, c)),
     'a cancelled touch': (p) => p.cancel(),
     'the page losing the focus': () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+    // A call comes in, the player switches apps: the page is hidden, and
+    // may get no blur.
+    'the page going out of sight': () => page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.hidden;
+    }),
+    'the page being left (pagehide)': () => page.evaluate(() => window.dispatchEvent(new Event('pagehide'))),
   };
   for (const [ending, end] of Object.entries(endings)) {
     await check(`${ending} releases the held buttons`, async () => {
@@ -337,25 +383,32 @@ try {
 
   await check('the phone held upright: the game on top, the controls below', async () => {
     await page.emulate({ viewport: PHONES.portrait, userAgent: await browser.userAgent() });
-    // The page lays itself out again after the turn: the last layout
-    // seen within the limit must pass.
-    let fault = null;
-    await waitFor('the layout follows the turn', 5000, async () => {
-      try {
-        checkPhoneLayout(await layout(page), 'portrait');
-        return true;
-      } catch (error) {
-        fault = error;
-        return false;
-      }
-    }).catch(() => {
-      throw fault;
-    });
+    await waitForLayout(page, 'the layout follows the turn', (l) => checkPhoneLayout(l, 'portrait'));
     await hand.press(1, await dpadPoint(page, 'down'));
     await expectPad(page, [PAD.DOWN], 'down, upright');
     await hand.lift(1);
     await page.screenshot({ path: join(out, 'phone-portrait.png') });
   }, () => hand.release());
+
+  for (const [orientation, insets] of Object.entries(INSETS)) {
+    const held = orientation === 'landscape' ? 'sideways' : 'upright';
+    await check(`a notched phone held ${held}: no control and no part of the game under the notch or the home indicator`, async () => {
+      await page.emulate({ viewport: PHONES[orientation], userAgent: await browser.userAgent() });
+      await hand.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+      await waitForLayout(page, 'the layout keeps out of the insets', (l) => {
+        checkPhoneLayout(l, orientation);
+        const safe = {
+          left: insets.left, top: insets.top,
+          right: l.viewport.width - insets.right, bottom: l.viewport.height - insets.bottom,
+        };
+        for (const [what, box] of [['the canvas', l.canvas], ...Object.entries(l.controls)]) {
+          expect(box.left >= safe.left && box.top >= safe.top && box.right <= safe.right && box.bottom <= safe.bottom,
+            `${what} at ${JSON.stringify(box)} reaches outside the safe area ${JSON.stringify(safe)}`);
+        }
+      });
+    });
+  }
+  await hand.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} }).catch(() => {});
   await page.close();
 
   await check('a desktop window with a mouse shows no touch controls and no touch pad', async () => {

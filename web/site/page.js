@@ -1,10 +1,18 @@
 // page.js -- the page around the game: loads brax.js (the game, built by
 // emscripten), shows the download's progress, starts the game at the
-// player's first click or key (browsers let a page play sound only after
-// one), scales the canvas, keeps the game's keys from scrolling the page,
-// switches to full screen, and says in words when the game has ended or
-// could not start. Every file it loads lies beside it, by a relative
-// address, so the folder works from any path of any server.
+// player's first click, tap or key (browsers let a page play sound only
+// after one), scales the canvas, keeps the game's keys from scrolling the
+// page, switches to full screen where the browser can, switches the sound
+// on and off, and says in words when the game has ended or could not
+// start. Every file it loads lies beside it, by a relative address, so the
+// folder works from any path of any server.
+//
+// The sound: Safari (every browser on an iPhone or iPad) lets a page's
+// AudioContext run only when it is resumed inside the handler of a tap or
+// key itself; a resume later, or from a tap on the canvas that the game
+// reads, leaves it silent. So the page makes the context in the handler of
+// the Play button (or of the first key) and hands it to SDL2, which uses
+// the context it finds in Module.SDL2.
 'use strict';
 
 (function () {
@@ -19,6 +27,11 @@
   var barFill = document.getElementById('bar-fill');
   var again = document.getElementById('again');
   var fullScreenButton = document.getElementById('fullscreen');
+  var fullScreenLine = document.getElementById('fullscreen-line');
+  var playButton = document.getElementById('play');
+  var soundButton = document.getElementById('sound');
+  // localStorage's key for the sound switch: 'off' while silenced.
+  var SOUND_SETTING = 'brax-sound';
 
   // loading -> ready (waiting for the player) -> playing -> ended
   var state = 'loading';
@@ -43,6 +56,7 @@
     }
     state = 'ended';
     bar.hidden = true;
+    playButton.hidden = true;
     say(text);
     again.hidden = false;
     again.focus();
@@ -76,15 +90,117 @@
   document.addEventListener('fullscreenchange', fit);
   fit();
 
+  // An iPhone has no Fullscreen API: there the page offers no control that
+  // cannot work, and added to the home screen (the manifest's display) the
+  // game has the whole screen anyway.
+  var canFullScreen = typeof screenBox.requestFullscreen === 'function' &&
+    typeof document.exitFullscreen === 'function';
+  fullScreenLine.hidden = !canFullScreen;
+
   function toggleFullScreen() {
+    if (!canFullScreen) {
+      return;
+    }
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(function () {});
-    } else if (screenBox.requestFullscreen) {
+    } else {
       screenBox.requestFullscreen().catch(function () {});
     }
     canvas.focus();
   }
   fullScreenButton.addEventListener('click', toggleFullScreen);
+
+  // ---- sound -------------------------------------------------------------
+
+  var soundOn = true;
+  try {
+    soundOn = localStorage.getItem(SOUND_SETTING) !== 'off';
+  } catch (refused) {
+    // Storage switched off: the switch works, unremembered.
+  }
+  // The context and the gain node the switch turns, once made.
+  var audio = null;
+
+  function showSound() {
+    soundButton.textContent = soundOn ? 'Sound: on' : 'Sound: off';
+    soundButton.setAttribute('aria-pressed', soundOn ? 'true' : 'false');
+    if (audio) {
+      audio.gain.gain.value = soundOn ? 1 : 0;
+    }
+  }
+
+  function toggleSound() {
+    soundOn = !soundOn;
+    try {
+      localStorage.setItem(SOUND_SETTING, soundOn ? 'on' : 'off');
+    } catch (refused) {
+      // Kept for this visit only.
+    }
+    showSound();
+  }
+  soundButton.addEventListener('click', function () {
+    toggleSound();
+    if (state === 'playing') {
+      canvas.focus();
+    }
+  });
+  showSound();
+
+  // Called in the handler of the tap, click or key that starts the game.
+  // SDL2 connects the game's sound to the context's destination: here
+  // that is the switch's gain node, so the switch silences the game
+  // without the game knowing and the context keeps running (a suspended
+  // one would be resumed by SDL2's own resume-on-input).
+  function startSound() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (audio || !Context) {
+      return;
+    }
+    var context;
+    try {
+      context = new Context();
+    } catch (refused) {
+      return;
+    }
+    var gain = context.createGain();
+    gain.connect(context.destination);
+    Object.defineProperty(context, 'destination', { value: gain });
+    audio = { context: context, gain: gain };
+    showSound();
+    if (context.state !== 'running' && context.resume) {
+      context.resume().catch(function () {});
+      resumeOnInput(context);
+    }
+    window.Module.SDL2 = window.Module.SDL2 || {};
+    window.Module.SDL2.audioContext = context;
+  }
+
+  // A game started by a gamepad's button (which browsers do not count as
+  // a gesture), or by a key they do not count (Escape), has its context
+  // waiting: the next tap, click or key resumes it, in its own handler.
+  var RESUME_EVENTS = ['keydown', 'mousedown', 'pointerup', 'touchend', 'click'];
+  function resumeOnInput(context) {
+    function resume() {
+      if (context.state === 'running' || context.state === 'closed') {
+        RESUME_EVENTS.forEach(function (type) {
+          document.removeEventListener(type, resume, true);
+        });
+        return;
+      }
+      context.resume().catch(function () {});
+    }
+    RESUME_EVENTS.forEach(function (type) {
+      document.addEventListener(type, resume, true);
+    });
+  }
+
+  // Asks the browser to keep the stored high-score table when it clears
+  // storage to free space (it may still, see the README).
+  function keepStorage() {
+    if (navigator.storage && typeof navigator.storage.persist === 'function') {
+      navigator.storage.persist().catch(function () {});
+    }
+  }
 
   // ---- keys ------------------------------------------------------------
 
@@ -94,33 +210,57 @@
     ' ': true, PageUp: true, PageDown: true, Home: true, End: true,
   };
 
+  // Keys that do not start the game at the prompt: held alone they are
+  // the first half of a shortcut (Alt+Enter, Ctrl+R, ...), not a press.
+  var NOT_A_START = {
+    Alt: true, AltGraph: true, Control: true, Shift: true, Meta: true, OS: true,
+    CapsLock: true, NumLock: true, ScrollLock: true, Fn: true, Tab: true, Unidentified: true,
+  };
+
   function isFullScreenKey(event) {
     return event.key === 'F11' || (event.key === 'Enter' && event.altKey);
   }
 
+  function isSoundKey(event) {
+    return (event.key === 'm' || event.key === 'M') && !event.altKey && !event.ctrlKey && !event.metaKey;
+  }
+
+  // The keys (by event.code) whose press the page kept from the game: their
+  // release is kept too, whatever was let go first (Alt before Enter).
+  var kept = {};
+
+  function keep(event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }
+
   // Listening on window while capturing, this runs before the game's own
   // listeners (SDL's, also on window, added later): the full-screen keys
-  // stop here and never reach the game, as on a desktop.
+  // and the sound key stop here and never reach the game.
   window.addEventListener('keydown', function (event) {
-    if (isFullScreenKey(event)) {
-      event.preventDefault();
-      event.stopImmediatePropagation();
+    if (isFullScreenKey(event) || isSoundKey(event)) {
+      keep(event);
+      kept[event.code] = true;
       if (!event.repeat) {
-        toggleFullScreen();
+        if (isFullScreenKey(event)) {
+          toggleFullScreen();
+        } else {
+          toggleSound();
+        }
       }
       return;
     }
     if (SCROLL_KEYS[event.key]) {
       event.preventDefault();
     }
-    if (state === 'ready' && !event.repeat) {
+    if (state === 'ready' && !event.repeat && !NOT_A_START[event.key]) {
       start();
     }
   }, true);
   window.addEventListener('keyup', function (event) {
-    if (isFullScreenKey(event) || event.key === 'F11') {
-      event.preventDefault();
-      event.stopImmediatePropagation();
+    if (kept[event.code] || isFullScreenKey(event) || isSoundKey(event)) {
+      delete kept[event.code];
+      keep(event);
     }
   }, true);
 
@@ -131,7 +271,10 @@
       return;
     }
     state = 'playing';
+    startSound();
+    keepStorage();
     overlay.hidden = true;
+    playButton.hidden = true;
     canvas.focus();
     // Outside the event that started it: the game then sees only the keys
     // pressed from now on.
@@ -160,6 +303,10 @@
     });
   }
 
+  playButton.addEventListener('click', function (event) {
+    event.stopPropagation();
+    start();
+  });
   overlay.addEventListener('click', function () {
     if (state === 'ready') {
       start();
@@ -230,6 +377,7 @@
       progress(1);
       bar.hidden = true;
       say('click or press a key to play');
+      playButton.hidden = false;
       watchGamepads();
     },
     onExit: function (status) {
