@@ -321,13 +321,18 @@ test-web: web native-replay
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
 	sh tests/web/run.sh $(WEBBUILD) ./$(BUILD)/tools/brax-replay
 
-# Speed in the browser (tests/web/bench.mjs): frames on time, main-thread
-# work per frame and the time to the first picture over a scripted game.
+# Speed in the browser (tests/web/bench.mjs): the time to the first
+# picture, frames on time, script and main-thread work per frame, key to
+# picture, and chromium's frames with its CPU throttled 4 times and a CPU
+# profile, over a scripted game, in each engine of BENCH_ENGINES, side by
+# side; each engine's figures land in $(WEBBUILD)/bench/ENGINE.
+BENCH_ENGINES ?= chromium
+
 bench-web: web
 	@sh tools/install-deps.sh chromium
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
 	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; }
-	node tests/web/bench.mjs $(WEBBUILD)/site $(WEBBUILD)/bench
+	node tests/web/bench.mjs $(WEBBUILD)/site $(WEBBUILD)/bench $(BENCH_ENGINES)
 
 # The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
 # each run for FUZZ_SECONDS on a working copy of its seed corpus in

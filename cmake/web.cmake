@@ -78,8 +78,14 @@ endfunction()
 # src/platform/sys_web.cpp). The page starts main itself, after the
 # player's first click or key (browsers start sound only then), and calls
 # exit once main has returned (web/site/page.js).
-#  - ASYNCIFY lets the game's own loops wait: SDL_Delay sleeps and the
-#    browser gets its turn meanwhile.
+#  - ASYNCIFY lets the game's own loops wait: the game's waits sleep and
+#    the browser gets its turn meanwhile (src/platform/sys_web.cpp).
+#    ASYNCIFY_IGNORE_INDIRECT instruments only the functions with a chain
+#    of direct calls to a sleep: every call through a pointer (all of
+#    sdl12-compat's calls into SDL2 among them) stays as fast as without
+#    ASYNCIFY, and brax.wasm is about a quarter smaller. A sleep reached
+#    through a pointer would then break the program, so SDL2's own are
+#    switched off (web/pre.js) and the game calls emscripten_sleep directly.
 #  - SDL2's sound resumes the browser's audio at the player's gesture
 #    through $autoResumeAudioContext and calls back through $dynCall; the
 #    dollar signs reach emcc through a response file, untouched by make
@@ -91,7 +97,7 @@ function(brax_web_game target)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*")
   set(pre_js "${PROJECT_SOURCE_DIR}/web/pre.js")
   target_link_options(${target} PRIVATE
-    -sASYNCIFY "@${response}" -lidbfs.js
+    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT "@${response}" -lidbfs.js
     -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=callMain -sEXPORTED_FUNCTIONS=_main,_exit
     "--preload-file" "${PROJECT_SOURCE_DIR}/data@/brax/data"
     "--pre-js" "${pre_js}")

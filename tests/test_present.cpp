@@ -42,3 +42,30 @@ TEST(PresentWanted, ANewSizeIsAlwaysShown)
     SDL_FreeSurface(small);
     SDL_FreeSurface(large);
 }
+
+// The kept copy of the last frame must follow the frame's rows wherever
+// the change starts, whether the rows lie back to back (32-bit) or with
+// padding after each (24-bit, 5 pixels: 15 bytes in a 16-byte row).
+TEST(PresentWanted, AChangeBelowTheFirstRowIsKeptInBothRowLayouts)
+{
+    struct Layout {
+        const char* name;
+        int bpp;
+    } layouts[] = {{"packed 32-bit rows", 32}, {"padded 24-bit rows", 24}};
+    for (const Layout& layout : layouts) {
+        SDL_Surface* frame = SDL_CreateRGBSurface(0, 5, 4, layout.bpp, 0, 0, 0, 0);
+        ASSERT_NE(frame, nullptr) << layout.name;
+        SDL_FillRect(frame, nullptr, 0);
+        auto* row2 = static_cast<uint8_t*>(frame->pixels) + 2 * frame->pitch;
+        uint32_t t = 20000;
+        EXPECT_TRUE(present_wanted(frame, t += 16)) << layout.name << ": a new shape";
+        EXPECT_FALSE(present_wanted(frame, t += 16)) << layout.name << ": unchanged";
+        row2[4] = 0x7F;  // a pixel of row 2
+        EXPECT_TRUE(present_wanted(frame, t += 16)) << layout.name << ": row 2 changed";
+        EXPECT_FALSE(present_wanted(frame, t += 16)) << layout.name << ": row 2 kept";
+        row2[4] = 0;     // and back
+        EXPECT_TRUE(present_wanted(frame, t += 16)) << layout.name << ": row 2 changed back";
+        EXPECT_FALSE(present_wanted(frame, t += 16)) << layout.name << ": row 2 kept again";
+        SDL_FreeSurface(frame);
+    }
+}

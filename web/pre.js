@@ -13,4 +13,11 @@ Module['preRun'].push(function () {
   // asks for one canvas pixel per screen pixel, 880 x 660 on a phone with
   // 2.75 to a CSS pixel, and SDL stretches the game unevenly into it.
   ENV['SDL12COMPAT_HIGHDPI'] = '0';
+  // SDL2 sleeps through ASYNCIFY when asked to wait (SDL_Delay), but
+  // sdl12-compat reaches SDL2 only through function pointers, which the
+  // link leaves out of ASYNCIFY (ASYNCIFY_IGNORE_INDIRECT, cmake/web.cmake):
+  // such a sleep could not be unwound. The game waits through its own
+  // backend (src/platform/sys_web.cpp); SDL2's rare waits of its own (a
+  // music fade-out) become busy waits.
+  ENV['SDL_EMSCRIPTEN_ASYNCIFY'] = '0';
 });

@@ -38,8 +38,16 @@ bool present_wanted(SDL_Surface* surface, uint32_t now_ms)
     const bool wanted = !same || now_ms - last_present_ms >= REPRESENT_MS;
     if (wanted) {
         last_frame.resize(size);
-        for (int y = changed; y < surface->h; y++)
-            std::memcpy(last_frame.data() + y * row_bytes, pixels + y * surface->pitch, row_bytes);
+        // Rows that lie back to back are kept in one copy: in a browser
+        // every copy of more than a few hundred bytes is a call out to
+        // JavaScript.
+        if (static_cast<size_t>(surface->pitch) == row_bytes) {
+            std::memcpy(last_frame.data() + changed * row_bytes, pixels + changed * row_bytes,
+                        (surface->h - changed) * row_bytes);
+        } else {
+            for (int y = changed; y < surface->h; y++)
+                std::memcpy(last_frame.data() + y * row_bytes, pixels + y * surface->pitch, row_bytes);
+        }
         last_w = surface->w;
         last_h = surface->h;
         last_bpp = surface->format->BytesPerPixel;

@@ -1,10 +1,11 @@
 // sys_sdl.cpp -- the platform backend on SDL itself: the game links this one
 //
-// With sys_sdlpad.cpp and sys_disk.cpp on a desktop and the handheld, with
-// sys_web.cpp in a web browser.
+// With sys_sdlpad.cpp, sys_sleep.cpp and sys_disk.cpp on a desktop and the
+// handheld, with sys_web.cpp in a web browser (each gives sleep.h).
 #include "platform/sys.h"
 #include "platform/ending.h"
 #include "platform/present.h"
+#include "platform/sleep.h"
 #include "platform/window.h"
 
 #include <SDL/SDL_image.h>
@@ -13,7 +14,7 @@ uint32_t sys_ticks() { return SDL_GetTicks(); }
 
 void sys_delay(uint32_t ms)
 {
-    SDL_Delay(ms);
+    sleep_ms(ms);
     end_if_requested();
 }
 
@@ -52,9 +53,9 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
 int sys_present(SDL_Surface* surface)
 {
     end_if_requested();
-    if (!present_wanted(surface, SDL_GetTicks()))
-        return 0;
-    return SDL_Flip(surface);
+    const int result = present_wanted(surface, SDL_GetTicks()) ? SDL_Flip(surface) : 0;
+    after_present();
+    return result;
 }
 
 PadShape sys_pad_shape()

@@ -13,7 +13,17 @@
 // file, so the rename stays inside SAVE_DIR, and IDBFS copies a whole
 // folder to IndexedDB in one transaction: the stored table is the old one
 // or the new one, never a broken one.
+//
+// Waits (sleep.h): the browser draws the canvas, fires its timers and hands
+// over the keys only between the page's tasks, so the game's waits give it
+// its turn (ASYNCIFY unwinds the game's stack to the browser and rewinds it
+// later). The program is linked with ASYNCIFY_IGNORE_INDIRECT
+// (cmake/web.cmake): only functions with a chain of direct calls to a wait
+// can be unwound, so every wait is called directly from here; SDL2's own
+// (SDL_Delay, reached through sdl12-compat's function table) are switched
+// off by web/pre.js.
 #include "frontend/hiscore.h"
+#include "platform/sleep.h"
 #include "platform/sys.h"
 
 #include <emscripten.h>
@@ -34,6 +44,9 @@ namespace {
 constexpr const char* GAME_DIR = "/brax";
 constexpr const char* SAVE_DIR = "/brax/saves";
 constexpr uint32_t SDL2_INIT_GAMECONTROLLER = 0x2000;  // SDL2's SDL_INIT_GAMECONTROLLER
+
+// Whether the game waited since the last present.
+bool slept_since_present = true;
 
 // Copies between SAVE_DIR and IndexedDB: into memory when populate is 1
 // (at start), into IndexedDB when 0 (after a save). Returns 1 when done,
@@ -74,6 +87,23 @@ void sys_prepare_files()
 }
 
 void sys_keep_saved_files() { sync_saves(SAVE_DIR, 0); }
+
+// In a game frame this is the one wait: the rest of the frame's 20 ms.
+void sleep_ms(uint32_t ms)
+{
+    emscripten_sleep(ms);
+    slept_since_present = true;
+}
+
+// A frame that ran late goes on to the next without a wait; the present
+// after it then gives the browser a turn, so that the canvas is shown and
+// keys arrive even while every frame runs late.
+void after_present()
+{
+    if (!slept_since_present)
+        emscripten_sleep(0);
+    slept_since_present = false;
+}
 
 // A browser shows the page a pad only once one of its buttons was pressed
 // on the page, and SDL2 gives every pad it shows the standard gamepad

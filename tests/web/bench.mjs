@@ -1,151 +1,376 @@
-// bench.mjs -- `make bench-web`: how the web build runs in Debian's
-// chromium, headless, over a scripted 30 s game. A benchmark, not a test:
-// it prints the figures (README, "Performance") and fails only when the
-// game cannot be played at all.
+// bench.mjs -- `make bench-web`: how the web build runs in a browser,
+// headless, over a scripted game. A benchmark, not a test: it prints the
+// figures (README, "Performance") and fails only when the game cannot be
+// played at all.
 //
-//   node tests/web/bench.mjs SITE OUT
+//   node tests/web/bench.mjs SITE OUT [ENGINE...]
 //
-// Measured:
+// ENGINE names a browser driver of ENGINES below (chromium when none is
+// given); each engine's figures go to OUT/ENGINE/bench-web.json and are
+// printed side by side. Measured in each:
 //  - load: from the start of navigation until the page asks for a key
 //    (brax.js, .wasm and .data downloaded and compiled), and until the
 //    game's first picture when that key comes at once;
-//  - frames on time: the game paces its frames at 20 ms; a frame counts as
-//    on time when it reaches the canvas at most 20 ms + 4 ms after the one
-//    before (4 ms being the browser timers' granularity);
+//  - frames on time, over PLAY_MS of play: the game paces its frames at
+//    20 ms; a frame counts as on time when it reaches the canvas at most
+//    20 ms + 4 ms after the one before (4 ms being the browser timers'
+//    granularity). The scripted player turns and fires but never thrusts:
+//    the craft stays at the centre, where it cannot collect the level's
+//    items, so no level ends during the count (a level's end holds its
+//    picture for a second with no frame drawn, which is not play);
+//  - the page's script time per frame, timed by the page itself: the
+//    timer callbacks (where the game's frames run, between its sleeps)
+//    and the sound callbacks, over the same play;
+//  - key to picture: from Escape's keydown in the page to the first frame
+//    that shows the pause menu it opens (the game reads the keys once per
+//    20 ms frame), LATENCY_TRIES times, the median and 95th percentile;
+// and where the driver offers chromium's DevTools protocol:
 //  - main-thread work per frame: chromium's own count of the main thread's
-//    busy time (TaskDuration) over the 30 s, divided by the frames drawn.
+//    busy time (TaskDuration) and of its script (ScriptDuration) over the
+//    play, by the frames drawn;
+//  - frames on time with the CPU throttled THROTTLE times
+//    (Emulation.setCPUThrottlingRate, a mid-range phone), over THROTTLED_MS;
+//  - a CPU profile of PROFILE_MS of play, left in OUT/ENGINE/play.cpuprofile
+//    (chromium's DevTools open it); the functions with the largest share of
+//    the busy samples are printed.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { launch, loadGame, openPage, overlayText, serve, sleep } from './browser.mjs';
+import { launch, loadGame, openPage, overlayText, serve, sleep, waitFor } from './browser.mjs';
 
-const [site, outArg] = process.argv.slice(2);
-if (!site || !outArg) {
-  console.error('usage: node tests/web/bench.mjs SITE OUT');
+const PLAY_MS = 30000;
+const THROTTLED_MS = 20000;
+const PROFILE_MS = 5000;
+const THROTTLE = 4;
+const FRAME_MS = 20;
+const SLACK_MS = 4;
+const LATENCY_TRIES = 30;
+const KEY_TAP_MS = 60;     // long enough for a 20 ms frame to see the key held
+const PAUSE_SETTLE_MS = 400; // the pause menu is drawn and unchanged by then
+const TOP_FUNCTIONS = 8;
+
+// A browser driver: start(dir) gives a session whose open(url, beforeLoad)
+// gives a page with evaluate(fn, ...args), keyDown(key), keyUp(key) (keys
+// by puppeteer's names) and, for chromium, devtools: send(method, params)
+// of the DevTools protocol. close() ends the session.
+const ENGINES = {
+  chromium: {
+    async start(dir) {
+      const browser = await launch(dir);
+      return {
+        async open(url, problems, beforeLoad) {
+          const page = await openPage(browser, { label: 'bench', problems, beforeLoad });
+          const cdp = await page.createCDPSession();
+          await loadGame(page, url);
+          return {
+            evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+            keyDown: (key) => page.keyboard.down(key),
+            keyUp: (key) => page.keyboard.up(key),
+            overlayText: () => overlayText(page),
+            devtools: { send: (method, params) => cdp.send(method, params) },
+          };
+        },
+        close: () => browser.close().catch(() => {}),
+      };
+    },
+  },
+};
+
+const args = process.argv.slice(2);
+const [site, outArg] = args;
+const engines = args.length > 2 ? args.slice(2) : ['chromium'];
+if (!site || !outArg || engines.some((name) => !ENGINES[name])) {
+  console.error(`usage: node tests/web/bench.mjs SITE OUT [ENGINE...] (engines: ${Object.keys(ENGINES).join(', ')})`);
   process.exit(2);
 }
 const out = resolve(outArg);
-mkdirSync(out, { recursive: true });
-
-const GAME_MS = 30000;
-const FRAME_MS = 20;
-const SLACK_MS = 4;
 
 // Installed before the page loads: notes when each picture reaches the
-// canvas (SDL's software renderer draws every frame with putImageData)
-// and when the first key went down.
+// canvas (SDL's software renderer draws every frame with putImageData),
+// with a digest of its pixels while brax_digests is set; when the first
+// key went down and when each Escape did; and how long the timer and sound
+// callbacks ran.
 function instrument() {
   window.brax_frames = [];
+  window.brax_digests = null;
   window.brax_first_key = null;
+  window.brax_escapes = [];
+  window.brax_script_ms = 0;
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
     window.brax_frames.push(performance.now());
-    return put.apply(this, args);
+    if (window.brax_digests) {
+      const words = new Int32Array(image.data.buffer, image.data.byteOffset, image.data.length >> 2);
+      let h = 0x811c9dc5;
+      for (let i = 0; i < words.length; i++) {
+        h = Math.imul(h ^ words[i], 0x01000193);
+      }
+      window.brax_digests.push([performance.now(), h]);
+    }
+    return put.call(this, image, ...rest);
   };
-  window.addEventListener('keydown', () => {
+  window.addEventListener('keydown', (event) => {
+    const now = performance.now();
     if (window.brax_first_key === null) {
-      window.brax_first_key = performance.now();
+      window.brax_first_key = now;
+    }
+    if (event.key === 'Escape' && !event.repeat) {
+      window.brax_escapes.push(now);
     }
   }, true);
+  const timed = (fn) => function (...a) {
+    const started = performance.now();
+    try {
+      return fn.apply(this, a);
+    } finally {
+      window.brax_script_ms += performance.now() - started;
+    }
+  };
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (fn, ...rest) {
+    return setTimer.call(this, typeof fn === 'function' ? timed(fn) : fn, ...rest);
+  };
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (Context && Context.prototype.createScriptProcessor) {
+    const create = Context.prototype.createScriptProcessor;
+    Context.prototype.createScriptProcessor = function (...a) {
+      const node = create.apply(this, a);
+      const proto = Object.getPrototypeOf(node);
+      const slot = Object.getOwnPropertyDescriptor(proto, 'onaudioprocess');
+      if (slot && slot.set) {
+        Object.defineProperty(node, 'onaudioprocess', {
+          get: () => slot.get.call(node),
+          set: (fn) => slot.set.call(node, typeof fn === 'function' ? timed(fn) : fn),
+        });
+      }
+      return node;
+    };
+  }
 }
 
-const problems = [];
-const { server, url } = await serve(site, '/');
-const browser = await launch(out);
-let figures;
-try {
-  const page = await openPage(browser, { label: 'bench', problems, beforeLoad: instrument });
-  const cdp = await page.createCDPSession();
-  await cdp.send('Performance.enable');
-
-  await loadGame(page, url);
-  const ready = await page.evaluate(() => performance.now());
-  await page.keyboard.press('Enter');
-
-  // The intro and the title, then Space held through the title and the
-  // menu: the menu takes a held Space as Play.
-  const firstPicture = await (async () => {
-    for (let i = 0; i < 100; i++) {
-      const first = await page.evaluate(() => window.brax_frames[0] ?? null);
-      if (first !== null) {
-        return first;
-      }
-      await sleep(50);
-    }
-    throw new Error('no picture within 5 s of the key');
-  })();
-  const firstKey = await page.evaluate(() => window.brax_first_key);
-  await sleep(4000);
-  await page.keyboard.down('Space');
-  await sleep(12000);
-  await page.keyboard.up('Space');
-  await sleep(1000);
-
-  // The game: turning all the time and firing, a short thrust now and then
-  // (a craft that circles the centre lives long).
-  const metric = async (name) =>
-    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-  const taskBefore = await metric('TaskDuration');
-  const scriptBefore = await metric('ScriptDuration');
-  const from = await page.evaluate(() => performance.now());
-  await page.keyboard.down('ArrowRight');
-  const until = Date.now() + GAME_MS;
-  let step = 0;
-  while (Date.now() < until) {
-    await page.keyboard.down('Space');
-    await sleep(100);
-    await page.keyboard.up('Space');
-    if (++step % 30 === 0) {
-      await page.keyboard.down('ArrowUp');
-      await sleep(100);
-      await page.keyboard.up('ArrowUp');
-    }
-    await sleep(200);
-  }
-  await page.keyboard.up('ArrowRight');
-  const to = await page.evaluate(() => performance.now());
-  const taskAfter = await metric('TaskDuration');
-  const scriptAfter = await metric('ScriptDuration');
-
-  const ended = await overlayText(page);
-  if (ended) {
-    throw new Error(`the game was not running during the benchmark: "${ended}"`);
-  }
-  const frames = (await page.evaluate(() => window.brax_frames)).filter((t) => t >= from && t <= to);
+// Frame timing of the frames drawn between from and to (page times, ms).
+function frameFigures(all, from, to) {
+  const frames = all.filter((t) => t >= from && t <= to);
   const gaps = frames.slice(1).map((t, i) => t - frames[i]);
-  const onTime = gaps.filter((g) => g <= FRAME_MS + SLACK_MS).length;
   const sorted = [...gaps].sort((a, b) => a - b);
   const quantile = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  figures = {
-    load_to_ready_ms: Math.round(ready),
-    key_to_first_picture_ms: Math.round(firstPicture - firstKey),
-    load_to_first_picture_ms: Math.round(firstPicture),
-    game_ms: Math.round(to - from),
+  return {
     frames: frames.length,
-    frames_on_time_share: gaps.length ? onTime / gaps.length : 0,
-    frame_gap_median_ms: quantile(0.5),
-    frame_gap_99th_ms: quantile(0.99),
-    frame_gap_max_ms: sorted[sorted.length - 1],
-    main_thread_ms_per_frame: ((taskAfter - taskBefore) * 1000) / frames.length,
-    script_ms_per_frame: ((scriptAfter - scriptBefore) * 1000) / frames.length,
+    on_time_share: gaps.length ? gaps.filter((g) => g <= FRAME_MS + SLACK_MS).length / gaps.length : 0,
+    gap_median_ms: quantile(0.5),
+    gap_99th_ms: quantile(0.99),
+    gap_max_ms: sorted[sorted.length - 1],
+    late_gaps_ms: gaps.filter((g) => g > FRAME_MS + SLACK_MS).map(Math.round),
   };
-  if (frames.length < GAME_MS / FRAME_MS / 4) {
-    throw new Error(`only ${frames.length} frames in ${GAME_MS} ms: was a game running?`);
+}
+
+const quantileOf = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
+};
+
+// Turns and fires for ms: Space tapped every 300 ms, Right held throughout.
+async function play(page, ms) {
+  await page.keyDown('ArrowRight');
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    await page.keyDown('Space');
+    await sleep(100);
+    await page.keyUp('Space');
+    await sleep(200);
+  }
+  await page.keyUp('ArrowRight');
+}
+
+// Shares of a CPU profile's busy samples (all but "(idle)") by function
+// (name and place), largest first. "(program)" is the browser's own work,
+// "(garbage collector)" its collector's.
+function topFunctions(profile, count) {
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  let total = 0;
+  for (const id of profile.samples) {
+    const { functionName, url, lineNumber } = byId.get(id).callFrame;
+    if (functionName === '(idle)') {
+      continue;
+    }
+    const key = `${functionName || '(anonymous)'}${url ? ` ${url.split('/').pop()}:${lineNumber + 1}` : ''}`;
+    self.set(key, (self.get(key) ?? 0) + 1);
+    total++;
+  }
+  return [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, count)
+    .map(([name, n]) => ({ name, share: n / total }));
+}
+
+async function bench(engine, url, dir) {
+  const problems = [];
+  const session = await ENGINES[engine].start(dir);
+  try {
+    const page = await session.open(url, problems, instrument);
+    const devtools = page.devtools;
+    const metric = async (name) =>
+      (await devtools.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    if (devtools) {
+      await devtools.send('Performance.enable');
+    }
+    const ready = await page.evaluate(() => performance.now());
+    await page.keyDown('Enter');
+    await page.keyUp('Enter');
+    const firstPicture = await waitFor('a picture within 5 s of the key', 5000,
+      () => page.evaluate(() => window.brax_frames[0] ?? null), { interval: 50 });
+    const firstKey = await page.evaluate(() => window.brax_first_key);
+
+    // The intro and the title, then Space held through the title and the
+    // menu: the menu takes a held Space as Play.
+    await sleep(4000);
+    await page.keyDown('Space');
+    await sleep(12000);
+    await page.keyUp('Space');
+    await sleep(1000);
+
+    const figures = {
+      engine,
+      load_to_ready_ms: Math.round(ready),
+      key_to_first_picture_ms: Math.round(firstPicture - firstKey),
+      load_to_first_picture_ms: Math.round(firstPicture),
+    };
+
+    // Play, timed.
+    const taskBefore = devtools && (await metric('TaskDuration'));
+    const scriptBefore = devtools && (await metric('ScriptDuration'));
+    const [from, pageScriptBefore] = await page.evaluate(() => [performance.now(), window.brax_script_ms]);
+    await play(page, PLAY_MS);
+    const [to, pageScriptAfter] = await page.evaluate(() => [performance.now(), window.brax_script_ms]);
+    const taskAfter = devtools && (await metric('TaskDuration'));
+    const scriptAfter = devtools && (await metric('ScriptDuration'));
+    const ended = await page.overlayText();
+    if (ended) {
+      throw new Error(`the game was not running during the benchmark: "${ended}"`);
+    }
+    const timing = frameFigures(await page.evaluate(() => window.brax_frames), from, to);
+    if (timing.frames < PLAY_MS / FRAME_MS / 4) {
+      throw new Error(`only ${timing.frames} frames in ${PLAY_MS} ms: was a game running?`);
+    }
+    Object.assign(figures, {
+      play_ms: Math.round(to - from),
+      frames: timing.frames,
+      frames_on_time_share: timing.on_time_share,
+      frame_gap_median_ms: timing.gap_median_ms,
+      frame_gap_99th_ms: timing.gap_99th_ms,
+      frame_gap_max_ms: timing.gap_max_ms,
+      late_gaps_ms: timing.late_gaps_ms,
+      page_script_ms_per_frame: (pageScriptAfter - pageScriptBefore) / timing.frames,
+    });
+    if (devtools) {
+      figures.main_thread_ms_per_frame = ((taskAfter - taskBefore) * 1000) / timing.frames;
+      figures.script_ms_per_frame = ((scriptAfter - scriptBefore) * 1000) / timing.frames;
+    }
+
+    // Key to picture: Escape opens the pause menu, whose picture then stays
+    // unchanged; the first frame after the key with that picture's digest
+    // is the first to show the key's effect. Space chooses Resume.
+    await page.evaluate(() => { window.brax_digests = []; });
+    const latencies = [];
+    for (let i = 0; i < LATENCY_TRIES; i++) {
+      await page.keyDown('Escape');
+      await sleep(KEY_TAP_MS);
+      await page.keyUp('Escape');
+      await sleep(PAUSE_SETTLE_MS);
+      const [pressed, digests] = await page.evaluate(() => [window.brax_escapes.at(-1), window.brax_digests]);
+      // The game's frames all differ; the pause menu's picture is shown
+      // again after a while even though it does not change.
+      const after = digests.filter(([t]) => t >= pressed);
+      const paused = after.filter(([, h]) => h === after.at(-1)?.[1]);
+      if (paused.length < 2) {
+        throw new Error('Escape did not open the pause menu: was a game running?');
+      }
+      latencies.push(paused[0][0] - pressed);
+      await page.keyDown('Space');
+      await sleep(KEY_TAP_MS);
+      await page.keyUp('Space');
+      await page.evaluate(() => { window.brax_digests = []; });
+      await sleep(PAUSE_SETTLE_MS);
+    }
+    await page.evaluate(() => { window.brax_digests = null; });
+    figures.key_to_picture_median_ms = quantileOf(latencies, 0.5);
+    figures.key_to_picture_95th_ms = quantileOf(latencies, 0.95);
+
+    if (devtools) {
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE });
+      const slowFrom = await page.evaluate(() => performance.now());
+      await play(page, THROTTLED_MS);
+      const slowTo = await page.evaluate(() => performance.now());
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      const slow = frameFigures(await page.evaluate(() => window.brax_frames), slowFrom, slowTo);
+      figures.throttled = THROTTLE;
+      figures.throttled_frames_on_time_share = slow.on_time_share;
+      figures.throttled_frame_gap_max_ms = slow.gap_max_ms;
+      figures.throttled_late_gaps_ms = slow.late_gaps_ms;
+
+      await devtools.send('Profiler.enable');
+      await devtools.send('Profiler.setSamplingInterval', { interval: 100 });
+      await devtools.send('Profiler.start');
+      await play(page, PROFILE_MS);
+      const { profile } = await devtools.send('Profiler.stop');
+      writeFileSync(join(dir, 'play.cpuprofile'), JSON.stringify(profile));
+      figures.profile_top = topFunctions(profile, TOP_FUNCTIONS);
+    }
+    const over = await page.overlayText();
+    if (over) {
+      throw new Error(`the game ended during the benchmark: "${over}"`);
+    }
+    figures.page_problems = problems;
+    return figures;
+  } finally {
+    await session.close();
+  }
+}
+
+const { server, url } = await serve(site, '/');
+const results = [];
+try {
+  for (const engine of engines) {
+    const dir = join(out, engine);
+    mkdirSync(dir, { recursive: true });
+    const figures = await bench(engine, url, dir);
+    writeFileSync(join(dir, 'bench-web.json'), JSON.stringify(figures, null, 2) + '\n');
+    results.push(figures);
   }
 } finally {
-  await browser.close().catch(() => {});
   server.close();
 }
 
-writeFileSync(join(out, 'bench-web.json'), JSON.stringify(figures, null, 2) + '\n');
-const f = (x, digits = 1) => x.toFixed(digits);
-console.log(`bench-web (chromium headless, ${figures.frames} frames over ${f(figures.game_ms / 1000)} s of a game):`);
-console.log(`  load to the start prompt:          ${figures.load_to_ready_ms} ms`);
-console.log(`  key to the first picture:          ${figures.key_to_first_picture_ms} ms`);
-console.log(`  load to the first picture:         ${figures.load_to_first_picture_ms} ms (key pressed as soon as asked)`);
-console.log(`  frames on time (<= ${FRAME_MS + SLACK_MS} ms after the last): ${f(100 * figures.frames_on_time_share)} %`);
-console.log(`  gap between frames: median ${f(figures.frame_gap_median_ms)} ms, 99th percentile ${f(figures.frame_gap_99th_ms)} ms, longest ${f(figures.frame_gap_max_ms)} ms`);
-console.log(`  main-thread work per frame:        ${f(figures.main_thread_ms_per_frame, 2)} ms (script ${f(figures.script_ms_per_frame, 2)} ms)`);
-if (problems.length) {
-  console.log(`  the page reported:\n    ${problems.join('\n    ')}`);
+// One row per figure, one column per engine.
+const f = (x, digits = 1) => (x === undefined ? 'n/a' : x.toFixed(digits));
+const rows = [
+  ['load to the start prompt, ms', (r) => String(r.load_to_ready_ms)],
+  ['key to the first picture, ms', (r) => String(r.key_to_first_picture_ms)],
+  ['load to the first picture, ms (key at once)', (r) => String(r.load_to_first_picture_ms)],
+  ['frames in play', (r) => `${r.frames} in ${f(r.play_ms / 1000)} s`],
+  [`frames on time (<= ${FRAME_MS + SLACK_MS} ms after the last)`, (r) => `${f(100 * r.frames_on_time_share)} %`],
+  ['gap between frames: median, 99th pct, longest, ms',
+    (r) => `${f(r.frame_gap_median_ms)}, ${f(r.frame_gap_99th_ms)}, ${f(r.frame_gap_max_ms)}`],
+  ['page script per frame (timed by the page), ms', (r) => f(r.page_script_ms_per_frame, 2)],
+  ['main-thread work per frame (TaskDuration), ms', (r) => f(r.main_thread_ms_per_frame, 2)],
+  ['script per frame (ScriptDuration), ms', (r) => f(r.script_ms_per_frame, 2)],
+  ['key to picture: median, 95th pct, ms', (r) => `${f(r.key_to_picture_median_ms)}, ${f(r.key_to_picture_95th_ms)}`],
+  [`frames on time, CPU throttled ${THROTTLE}x`,
+    (r) => (r.throttled ? `${f(100 * r.throttled_frames_on_time_share)} % (longest ${f(r.throttled_frame_gap_max_ms)} ms)` : 'n/a')],
+];
+const width = Math.max(...rows.map(([name]) => name.length));
+console.log(`bench-web (headless, the site on 127.0.0.1):`);
+console.log(`  ${''.padEnd(width)}  ${results.map((r) => r.engine.padEnd(24)).join('')}`);
+for (const [name, value] of rows) {
+  console.log(`  ${name.padEnd(width)}  ${results.map((r) => value(r).padEnd(24)).join('')}`);
+}
+for (const r of results) {
+  if (r.profile_top) {
+    console.log(`  ${r.engine}: CPU profile of ${PROFILE_MS / 1000} s of play (${join(out, r.engine, 'play.cpuprofile')}), largest shares of the busy samples:`);
+    for (const { name, share } of r.profile_top) {
+      console.log(`    ${f(100 * share).padStart(5)} %  ${name}`);
+    }
+  }
+  if (r.page_problems.length) {
+    console.log(`  ${r.engine}: the page reported:\n    ${r.page_problems.join('\n    ')}`);
+  }
 }
