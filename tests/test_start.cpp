@@ -4,8 +4,9 @@
 #include "frontend/hiscore.h"
 #include "game/world.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
-#include "platform/start.h"
+#include "platform/controls.h"
+#include "program.h"
+#include "platform/pad.h"
 #include "support/file_calls.h"
 #include "support/headless.h"
 
@@ -40,6 +41,7 @@ TEST(Start, ARefusedDisplayModeEndsWithStatusTwoThroughTheExitHandler)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         script_reset();
+        pad_reset();
         script_refuse_video_mode(true);
         std::atexit(report_sdl_state);
         std::exit(run_program());
@@ -62,6 +64,7 @@ TEST(Start, AMissingDataTreeEndsWithStatusOneAfterTheHandler)
         if (chdir(empty.c_str()) != 0)
             std::exit(90);
         script_reset();
+        pad_reset();
         script_set_time_limit(600000);
         std::atexit(report_sdl_state);
         std::exit(run_program());
@@ -91,18 +94,18 @@ TEST(ExitHandler, IsSafeWithNothingLoadedAndRunsOnce)
 
 namespace {
 
-int signal_at_first_present = 0;
+int signal_at_first_flip = 0;
 
-void raise_at_present(SDL_Surface*)
+void raise_at_flip(SDL_Surface*)
 {
-    script_on_present(nullptr);
-    raise(signal_at_first_present);
+    script_on_flip(nullptr);
+    raise(signal_at_first_flip);
 }
 
 // Runs the whole program in a child, from a scratch folder with the data
-// tree, and raises sig at its first present (the title's first picture),
+// tree, and raises sig at its first flip (the title's first picture),
 // after the title sequence has loaded the fonts, sprites and sounds.
-ChildResult crash_at_first_present(int sig, void (*after_exit_handler)())
+ChildResult crash_at_first_flip(int sig, void (*after_exit_handler)())
 {
     ScratchDir dir;
     return run_in_child([sig, after_exit_handler] {
@@ -110,9 +113,10 @@ ChildResult crash_at_first_present(int sig, void (*after_exit_handler)())
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         script_reset();
+        pad_reset();
         script_set_time_limit(600000);
-        signal_at_first_present = sig;
-        script_on_present(raise_at_present);
+        signal_at_first_flip = sig;
+        script_on_flip(raise_at_flip);
         std::atexit(after_exit_handler);
         std::exit(run_program());
     });
@@ -124,7 +128,7 @@ TEST(FatalSignal, EndsThroughTheExitHandlerWithTheNegatedSignalAsStatus)
 {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGQUIT, SIGPIPE}) {
         SCOPED_TRACE(strsignal(sig));
-        ChildResult r = crash_at_first_present(sig, report_sdl_state);
+        ChildResult r = crash_at_first_flip(sig, report_sdl_state);
         EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
         EXPECT_EQ(r.status, (-sig) & 255);  // 245 for SIGSEGV
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos)
@@ -144,7 +148,7 @@ TEST(FatalSignal, ASecondOneDuringTheExitEndsTheProcessByTheSignal)
 {
     for (int first : {SIGSEGV, SIGQUIT}) {
         SCOPED_TRACE(strsignal(first));
-        ChildResult r = crash_at_first_present(first, report_then_crash_again);
+        ChildResult r = crash_at_first_flip(first, report_then_crash_again);
         EXPECT_FALSE(r.exited) << "status " << r.status;
         EXPECT_EQ(r.status, -SIGSEGV) << "ended by the second signal's default action";
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << r.err;
@@ -162,7 +166,7 @@ struct EndCase {
     int sig;
 };
 EndCase end_case;
-int game_presents = 0;
+int game_flips = 0;
 bool entry_answered = false;
 
 void raise_end_request() { raise(end_case.sig); }
@@ -174,14 +178,14 @@ bool in_the_entry()
     return std::memcmp(&high_scores[0], &high_scores[1], sizeof(HighScoreEntry)) == 0;
 }
 
-// At each present of the whole program: plays on to the moment, then
+// At each flip of the whole program: plays on to the moment, then
 // raises the signal there (or, for a save, inside the save's fsync).
 void end_at_the_moment(SDL_Surface*)
 {
     const EndCase& c = end_case;
-    static int presents = 0;
-    presents++;
-    if (game.level == 1 && ++game_presents == 1 && c.moment >= Moment::Entry) {
+    static int flips = 0;
+    flips++;
+    if (game.level == 1 && ++game_flips == 1 && c.moment >= Moment::Entry) {
         // Pause with Start, Down to Quit, choose it with B: the game ends
         // with 0 points, which beats the table's -1 rows.
         const uint32_t now = script_now();
@@ -193,13 +197,13 @@ void end_at_the_moment(SDL_Surface*)
     bool now = false;
     switch (c.moment) {
     case Moment::IntroFade:
-        now = presents == 20;
+        now = flips == 20;
         break;
     case Moment::Title:
         now = script_now() >= 7000;
         break;
     case Moment::Game:
-        now = game_presents == 5;
+        now = game_flips == 5;
         break;
     case Moment::Entry:
         now = in_the_entry();
@@ -213,7 +217,7 @@ void end_at_the_moment(SDL_Surface*)
         break;
     }
     if (now) {
-        script_on_present(nullptr);
+        script_on_flip(nullptr);
         raise_end_request();
     }
 }
@@ -245,6 +249,7 @@ ChildResult end_the_program_at(EndCase c, std::string* table_after)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         script_reset(0);
+        pad_reset();
         script_set_time_limit(120000);
         end_case = c;
         if (c.moment >= Moment::Game) {
@@ -253,7 +258,7 @@ ChildResult end_the_program_at(EndCase c, std::string* table_after)
             script_key(11000, SDLK_SPACE, true);
             script_key(11100, SDLK_SPACE, false);
         }
-        script_on_present(end_at_the_moment);
+        script_on_flip(end_at_the_moment);
         std::atexit(report_sdl_state);
         std::exit(run_program());
     });
@@ -320,7 +325,7 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
     const std::string empty = tmpl;
     const struct {
         const char* how;
-        int sig;               // raised at the first present; 0 for none
+        int sig;               // raised at the first flip; 0 for none
         const char* folder;    // where the program runs; null: a scratch folder with the data
         bool hold_escape;      // the player quits at the title
         int status;
@@ -342,11 +347,12 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             script_reset();
+            pad_reset();
             script_set_time_limit(600000);
             script_hold_key(SDLK_ESCAPE, c.hold_escape);
             if (c.sig != 0) {
-                signal_at_first_present = c.sig;
-                script_on_present(raise_at_present);
+                signal_at_first_flip = c.sig;
+                script_on_flip(raise_at_flip);
             }
             std::atexit(block_forever);
             std::atexit(report_sdl_state);  // runs first: atexit's order is the reverse

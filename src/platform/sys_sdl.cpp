@@ -4,7 +4,6 @@
 // sys_web.cpp in a web browser.
 #include "platform/sys.h"
 #include "platform/ending.h"
-#include "platform/present.h"
 #include "platform/window.h"
 
 #include <SDL/SDL_image.h>
@@ -47,15 +46,17 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
     return SDL_SetVideoMode(width, height, bpp, flags);
 }
 
-// An unchanged frame is not sent to the display again (see present.h):
-// the player sees the same screen for a fraction of the work.
-int sys_present(SDL_Surface* surface)
+int sys_flip(SDL_Surface* surface)
 {
     end_if_requested();
-    if (!present_wanted(surface, SDL_GetTicks()))
-        return 0;
     return SDL_Flip(surface);
 }
+
+// An unchanged frame is not sent to the display again (flip.h): the player
+// sees the same screen for a fraction of the work.
+bool sys_skips_unchanged_frames() { return true; }
+
+Launcher sys_launcher() { return {LAUNCHER_DIR, LAUNCHER_PATH}; }
 
 PadShape sys_pad_shape()
 {

@@ -13,7 +13,6 @@
 // file, so the rename stays inside SAVE_DIR, and IDBFS copies a whole
 // folder to IndexedDB in one transaction: the stored table is the old one
 // or the new one, never a broken one.
-#include "frontend/hiscore.h"
 #include "platform/sys.h"
 
 #include <emscripten.h>
@@ -58,7 +57,7 @@ EM_ASYNC_JS(int, sync_saves, (const char* dir, int populate), {
 
 }  // namespace
 
-void sys_prepare_files()
+void sys_prepare_files(const char* kept_file)
 {
     if (chdir(GAME_DIR) != 0)
         std::perror(GAME_DIR);
@@ -68,9 +67,9 @@ void sys_prepare_files()
         FS.mount(IDBFS, {}, dir);
     }, SAVE_DIR);
     sync_saves(SAVE_DIR, 1);
-    const std::string target = std::string(SAVE_DIR) + "/" + HIGH_SCORE_FILE;
-    if (symlink(target.c_str(), HIGH_SCORE_FILE) != 0)
-        std::perror(HIGH_SCORE_FILE);
+    const std::string target = std::string(SAVE_DIR) + "/" + kept_file;
+    if (symlink(target.c_str(), kept_file) != 0)
+        std::perror(kept_file);
 }
 
 void sys_keep_saved_files() { sync_saves(SAVE_DIR, 0); }

@@ -1,10 +1,10 @@
-// test_present.cpp -- which presents the desktop backend skips
+// test_flip.cpp -- which frames the desktop backend skips
 #include <gtest/gtest.h>
 
-#include "platform/present.h"
+#include "platform/flip.h"
 #include "support/headless.h"
 
-TEST(PresentWanted, AnUnchangedFrameWaitsUntilTheWindowWouldGoStale)
+TEST(FlipWanted, AnUnchangedFrameWaitsUntilTheWindowWouldGoStale)
 {
     SDL_Surface* frame = make_rgba_surface(32, 16, 0xFF102030);
     ASSERT_NE(frame, nullptr);
@@ -26,19 +26,19 @@ TEST(PresentWanted, AnUnchangedFrameWaitsUntilTheWindowWouldGoStale)
     for (const Step& s : steps) {
         if (s.change)
             put_pixel32(frame, 31, 15, 0xFF000000u + static_cast<uint32_t>(++n));
-        EXPECT_EQ(present_wanted(frame, s.at_ms), s.wanted) << "at " << s.at_ms << " ms";
+        EXPECT_EQ(flip_wanted(frame, s.at_ms), s.wanted) << "at " << s.at_ms << " ms";
     }
     SDL_FreeSurface(frame);
 }
 
-TEST(PresentWanted, ANewSizeIsAlwaysShown)
+TEST(FlipWanted, ANewSizeIsAlwaysShown)
 {
     SDL_Surface* small = make_rgba_surface(8, 8, 0);
     SDL_Surface* large = make_rgba_surface(16, 8, 0);
-    EXPECT_TRUE(present_wanted(small, 5000));
-    EXPECT_FALSE(present_wanted(small, 5001));
-    EXPECT_TRUE(present_wanted(large, 5002));
-    EXPECT_TRUE(present_wanted(small, 5003));
+    EXPECT_TRUE(flip_wanted(small, 5000));
+    EXPECT_FALSE(flip_wanted(small, 5001));
+    EXPECT_TRUE(flip_wanted(large, 5002));
+    EXPECT_TRUE(flip_wanted(small, 5003));
     SDL_FreeSurface(small);
     SDL_FreeSurface(large);
 }
