@@ -8,6 +8,7 @@
 
 #include "frontend/entry.h"
 #include "frontend/hiscore.h"
+#include "platform/save_faults.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
 #include "platform/controls.h"

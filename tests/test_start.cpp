@@ -5,15 +5,25 @@
 #include "game/world.h"
 #include "gfx/surface.h"
 #include "platform/controls.h"
-#include "program.h"
+#include "platform/ending.h"
 #include "platform/pad.h"
+#include "program.h"
 #include "support/file_calls.h"
 #include "support/headless.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
+
+// The wall-clock limit of a child that runs the whole program, in seconds.
+// It is there to end a hang alone: the scripted clock's time limit and its
+// stall check end a screen that never returns within seconds. So it leaves
+// the margin an emulator needs (armhf under qemu, with every core of the
+// machine busy, takes over 20 s for a child that takes one here).
+constexpr unsigned CHILD_HANG_LIMIT_S = 120;
 
 // Runs after the exit handler (atexit runs handlers in reverse order of
 // registration, and this one is registered before run_program's).
@@ -109,7 +119,7 @@ ChildResult crash_at_first_flip(int sig, void (*after_exit_handler)())
 {
     ScratchDir dir;
     return run_in_child([sig, after_exit_handler] {
-        alarm(20);  // a handler that loops ends by SIGALRM, not by hanging the suite
+        alarm(CHILD_HANG_LIMIT_S);  // a handler that loops ends by SIGALRM, not by hanging the suite
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         script_reset();
@@ -245,7 +255,7 @@ ChildResult end_the_program_at(EndCase c, std::string* table_after)
     ScratchDir dir;
     EXPECT_TRUE(write_high_scores(lowly_table()));
     ChildResult r = run_in_child([c] {
-        alarm(20);  // a program that never ends is ended by SIGALRM instead
+        alarm(CHILD_HANG_LIMIT_S);  // a program that never ends is ended by SIGALRM instead
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         script_reset(0);
@@ -304,6 +314,53 @@ TEST(EndRequest, DuringASaveLetsTheSaveCompleteFirst)
     EXPECT_EQ(table, bytes_of(saved)) << "the new table, whole";
 }
 
+namespace {
+
+int first_request = 0;
+int second_request = 0;
+
+// Raises both requests inside one flip, before its safe point.
+void raise_two_requests(SDL_Surface*)
+{
+    script_on_flip(nullptr);
+    raise(first_request);
+    raise(second_request);
+}
+
+}  // namespace
+
+TEST(EndRequest, TheFirstOfTwoBeforeTheNextSafePointDecidesTheStatus)
+{
+    const struct {
+        int first, second;
+        int status;
+    } cases[] = {
+        {SIGTERM, SIGINT, 241},
+        {SIGINT, SIGTERM, 254},
+        {SIGHUP, SIGINT, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.first)) + " then " + strsignal(c.second));
+        ScratchDir dir;
+        ChildResult r = run_in_child([&c] {
+            alarm(CHILD_HANG_LIMIT_S);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            script_reset();
+            pad_reset();
+            script_set_time_limit(600000);
+            first_request = c.first;
+            second_request = c.second;
+            script_on_flip(raise_two_requests);
+            std::atexit(report_sdl_state);
+            std::exit(run_program());
+        });
+        EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler ran: " << r.err;
+    }
+}
+
 // ---- the exit's watchdog ------------------------------------------------
 
 namespace {
@@ -341,7 +398,7 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
         ChildResult r = run_in_child([&c] {
             // Replaced by the watchdog's alarm once the exit begins: without
             // one, this ends the child with SIGALRM.
-            alarm(10);
+            alarm(CHILD_HANG_LIMIT_S);
             if (c.folder && chdir(c.folder) != 0)
                 std::exit(90);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -363,4 +420,34 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler ran first: " << r.err;
     }
     rmdir(empty.c_str());
+}
+
+TEST(ExitWatchdog, TheLauncherOutlivesIt)
+{
+    ScratchDir dir;
+    // A launcher that runs past the watchdog's grace, then says where it
+    // ran: a watchdog alarm still pending at the hand-over would end it by
+    // SIGALRM first.
+    const std::string launcher_dir = dir.path() + "/launcher";
+    const std::string launcher = launcher_dir + "/menu";
+    ASSERT_TRUE(std::filesystem::create_directory(launcher_dir));
+    ASSERT_TRUE(write_file(launcher, "#!/bin/sh\nsleep " + std::to_string(EXIT_GRACE_S + 1) +
+                                         "\npwd\necho launcher ended\n"));
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    ChildResult r = run_in_child([&launcher_dir, &launcher] {
+        alarm(CHILD_HANG_LIMIT_S);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        script_reset();
+        pad_reset();
+        script_set_time_limit(600000);
+        script_hold_key(SDLK_ESCAPE, true);  // the player quits at the title
+        script_set_launcher(launcher_dir.c_str(), launcher.c_str());
+        std::exit(run_program());
+    });
+    EXPECT_TRUE(r.exited) << "the launcher ended by signal " << -r.status << ": " << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string said = std::filesystem::canonical(launcher_dir).string() + "\nlauncher ended\n";
+    ASSERT_GE(r.out.size(), said.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - said.size()), said) << "it ran in its own folder, to its end";
 }

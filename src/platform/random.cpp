@@ -14,6 +14,13 @@ constexpr int RANDOM_WORDS = 31;
 constexpr int RANDOM_LAG = 3;
 constexpr int RANDOM_DISCARDS = 10 * RANDOM_WORDS;
 
+// Park-Miller: x * MULTIPLIER modulo MODULUS, worked by Schrage's method
+// with MODULUS = MULTIPLIER * SCHRAGE_Q + SCHRAGE_R.
+constexpr int32_t PARK_MILLER_MULTIPLIER = 16807;
+constexpr int32_t PARK_MILLER_MODULUS = 2147483647;  // 2^31 - 1
+constexpr int32_t SCHRAGE_Q = PARK_MILLER_MODULUS / PARK_MILLER_MULTIPLIER;  // 127773
+constexpr int32_t SCHRAGE_R = PARK_MILLER_MODULUS % PARK_MILLER_MULTIPLIER;  // 2836
+
 struct RandomState {
     uint32_t words[RANDOM_WORDS];
     int front;
@@ -39,11 +46,11 @@ RandomState seeded(unsigned seed)
     int32_t word = static_cast<int32_t>(seed);
     s.words[0] = seed;
     for (int i = 1; i < RANDOM_WORDS; i++) {
-        const int32_t hi = word / 127773;
-        const int32_t lo = word % 127773;
-        word = 16807 * lo - 2836 * hi;
+        const int32_t hi = word / SCHRAGE_Q;
+        const int32_t lo = word % SCHRAGE_Q;
+        word = PARK_MILLER_MULTIPLIER * lo - SCHRAGE_R * hi;
         if (word < 0)
-            word += 2147483647;
+            word += PARK_MILLER_MODULUS;
         s.words[i] = static_cast<uint32_t>(word);
     }
     s.front = RANDOM_LAG;
