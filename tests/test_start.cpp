@@ -32,6 +32,20 @@ static void report_sdl_state()
     std::fprintf(stderr, "[SDL %s]", SDL_WasInit(SDL_INIT_VIDEO) ? "up" : "down");
 }
 
+// The start of a child that runs the whole program: its wall-clock limit
+// (an alarm, so a program or handler that never ends is ended by SIGALRM
+// instead of hanging the suite), SDL's dummy drivers, a fresh script and
+// pad translation, and the scripted clock's time limit of limit_ms.
+static void start_program_child(uint32_t limit_ms = 600000)
+{
+    alarm(CHILD_HANG_LIMIT_S);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    script_reset();
+    pad_reset();
+    script_set_time_limit(limit_ms);
+}
+
 TEST(Start, SdlThatCannotStartEndsWithStatusOneWithoutTheExitHandler)
 {
     ChildResult r = run_in_child([] {
@@ -119,12 +133,7 @@ ChildResult crash_at_first_flip(int sig, void (*after_exit_handler)())
 {
     ScratchDir dir;
     return run_in_child([sig, after_exit_handler] {
-        alarm(CHILD_HANG_LIMIT_S);  // a handler that loops ends by SIGALRM, not by hanging the suite
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        script_reset();
-        pad_reset();
-        script_set_time_limit(600000);
+        start_program_child();
         signal_at_first_flip = sig;
         script_on_flip(raise_at_flip);
         std::atexit(after_exit_handler);
@@ -255,12 +264,7 @@ ChildResult end_the_program_at(EndCase c, std::string* table_after)
     ScratchDir dir;
     EXPECT_TRUE(write_high_scores(lowly_table()));
     ChildResult r = run_in_child([c] {
-        alarm(CHILD_HANG_LIMIT_S);  // a program that never ends is ended by SIGALRM instead
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        script_reset(0);
-        pad_reset();
-        script_set_time_limit(120000);
+        start_program_child(120000);
         end_case = c;
         if (c.moment >= Moment::Game) {
             script_button(100, BUTTON_START, true);
@@ -343,12 +347,7 @@ TEST(EndRequest, TheFirstOfTwoBeforeTheNextSafePointDecidesTheStatus)
         SCOPED_TRACE(std::string(strsignal(c.first)) + " then " + strsignal(c.second));
         ScratchDir dir;
         ChildResult r = run_in_child([&c] {
-            alarm(CHILD_HANG_LIMIT_S);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            script_reset();
-            pad_reset();
-            script_set_time_limit(600000);
+            start_program_child();
             first_request = c.first;
             second_request = c.second;
             script_on_flip(raise_two_requests);
@@ -396,16 +395,11 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
         SCOPED_TRACE(c.how);
         ScratchDir dir;
         ChildResult r = run_in_child([&c] {
-            // Replaced by the watchdog's alarm once the exit begins: without
-            // one, this ends the child with SIGALRM.
-            alarm(CHILD_HANG_LIMIT_S);
             if (c.folder && chdir(c.folder) != 0)
                 std::exit(90);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            script_reset();
-            pad_reset();
-            script_set_time_limit(600000);
+            // Its alarm is replaced by the watchdog's once the exit begins:
+            // without one, it ends the child with SIGALRM.
+            start_program_child();
             script_hold_key(SDLK_ESCAPE, c.hold_escape);
             if (c.sig != 0) {
                 signal_at_first_flip = c.sig;
@@ -435,12 +429,7 @@ TEST(ExitWatchdog, TheLauncherOutlivesIt)
                                          "\npwd\necho launcher ended\n"));
     std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
     ChildResult r = run_in_child([&launcher_dir, &launcher] {
-        alarm(CHILD_HANG_LIMIT_S);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        script_reset();
-        pad_reset();
-        script_set_time_limit(600000);
+        start_program_child();
         script_hold_key(SDLK_ESCAPE, true);  // the player quits at the title
         script_set_launcher(launcher_dir.c_str(), launcher.c_str());
         std::exit(run_program());
