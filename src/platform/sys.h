@@ -6,7 +6,9 @@
 // with sys_web.cpp (the game in a web browser), sys_sdl.cpp with
 // sys_sdlpad.cpp and sys_win.cpp (the game on Windows), sys_script.cpp with
 // sys_disk.cpp (tests and tools: a virtual clock, scripted events and
-// keys; see script.h). Everything else goes through these calls.
+// keys; see script.h). Every game build adds sys_onexit.cpp and
+// sys_savesteps.cpp, the scripted one sys_onexit.cpp and sys_savefaults.cpp
+// (the save's seam, save.h). Everything else goes through these calls.
 #pragma once
 #include <SDL/SDL.h>
 #include <cstdint>
