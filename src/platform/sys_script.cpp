@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <string>
 
 namespace {
 
@@ -38,9 +37,18 @@ void (*flip_hook)(SDL_Surface*) = nullptr;
 constexpr PadShape NO_PAD = {-1, -1, -1};
 PadShape pad_shape = NO_PAD;
 
-// A test's launcher (script_set_launcher); the game's by default.
-std::string launcher_dir = LAUNCHER_DIR;
-std::string launcher_path = LAUNCHER_PATH;
+// A test's launcher (script_set_launcher); empty for the game's. Plain
+// arrays: the exit's watchdog may read them while the exit destroys the
+// program's objects.
+constexpr size_t LAUNCHER_NAME_BYTES = 512;
+char launcher_dir[LAUNCHER_NAME_BYTES];
+char launcher_path[LAUNCHER_NAME_BYTES];
+
+void set_launcher(const char* dir, const char* path)
+{
+    std::snprintf(launcher_dir, sizeof launcher_dir, "%s", dir);
+    std::snprintf(launcher_path, sizeof launcher_path, "%s", path);
+}
 
 std::deque<ScriptedEvent> scripted;  // in due order
 std::deque<SDL_Event> pending;       // due, not yet polled
@@ -136,7 +144,13 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
 
 PadShape sys_pad_shape() { return pad_shape; }
 
-Launcher sys_launcher() { return {launcher_dir.c_str(), launcher_path.c_str()}; }
+// Empty until a test names one: then the game's.
+Launcher sys_launcher()
+{
+    if (launcher_path[0] == '\0')
+        return {LAUNCHER_DIR, LAUNCHER_PATH};
+    return {launcher_dir, launcher_path};
+}
 
 void sys_pad_setup() {}
 
@@ -174,8 +188,8 @@ void script_reset(uint32_t start_ms)
     pending.clear();
     keys.fill(0);
     pad_shape = NO_PAD;
-    launcher_dir = LAUNCHER_DIR;
-    launcher_path = LAUNCHER_PATH;
+    launcher_dir[0] = '\0';
+    launcher_path[0] = '\0';
 }
 
 uint32_t script_now() { return now_ms; }
@@ -252,11 +266,7 @@ void script_on_flip(void (*hook)(SDL_Surface*)) { flip_hook = hook; }
 
 void script_refuse_video_mode(bool refuse) { refuse_video_mode = refuse; }
 
-void script_set_launcher(const char* dir, const char* path)
-{
-    launcher_dir = dir;
-    launcher_path = path;
-}
+void script_set_launcher(const char* dir, const char* path) { set_launcher(dir, path); }
 
 void script_set_time_limit(uint32_t limit_ms, int status)
 {
