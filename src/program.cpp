@@ -56,7 +56,7 @@ int run_program()
     }
     SDL_ShowCursor(0);
 
-    if (title_sequence() == TITLE_QUIT)
+    if (title_sequence() != TITLE_TO_MENU)
         return 0;
     while (run_menu(MENU_MAIN, nullptr) == MENU_PLAY)
         run_game();
