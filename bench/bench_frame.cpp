@@ -3,13 +3,13 @@
 // Run by `make bench` from the repository root, headless (SDL's dummy
 // drivers) on the scripted clock:
 //   GameFrame              the worst-case frame as the game builds it:
-//                          updates, collisions, drawing; no present
+//                          updates, collisions, drawing; no flip
 //   StraightforwardFrame   the same frame drawn with one plain
 //                          SDL_BlitSurface per picture as loaded by
 //                          IMG_Load + SDL_DisplayFormat(Alpha)
 //   FrameRatio             both, alternating; the counter `ratio` is the
 //                          game's time over the straightforward time
-//   Present                SDL_Flip of the screen alone
+//   Flip                SDL_Flip of the screen alone
 //   Collisions             the collision pass alone, on the worst case
 //   StartupLoading         fonts, sprites, sounds and the high-score table
 // Every frame starts from the same worst-case state (a copy of GameState,
@@ -18,6 +18,7 @@
 #include "frontend/hiscore.h"
 #include "game/collide.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "platform/sound.h"
 
@@ -77,12 +78,12 @@ void BM_FrameRatio(benchmark::State& state)
 }
 BENCHMARK(BM_FrameRatio)->Unit(benchmark::kMicrosecond);
 
-void BM_Present(benchmark::State& state)
+void BM_Flip(benchmark::State& state)
 {
     for (auto _ : state)
         SDL_Flip(screen);
 }
-BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flip)->Unit(benchmark::kMicrosecond);
 
 void BM_Collisions(benchmark::State& state)
 {

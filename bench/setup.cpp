@@ -1,9 +1,11 @@
 // setup.cpp -- what the benchmark and the frame driver share
 #include "setup.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "platform/script.h"
 #include "platform/sys.h"
+#include "platform/pad.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>
@@ -52,6 +54,7 @@ FrameKit& start_bench()
     if (!screen)
         give_up("no display mode");
     script_reset(1000);
+    pad_reset();
     enter_scratch();
 
     load_fonts();

@@ -22,7 +22,7 @@ FrameKit& start_bench();
 // Frees the pictures, leaves and removes the scratch directory.
 void finish_bench();
 
-// One worst-case frame without its present: the game's own steps and
+// One worst-case frame without its flip: the game's own steps and
 // drawing, or the same steps with the straightforward drawing. The state
 // is not restored here.
 void game_way_frame(const FrameKit& kit);

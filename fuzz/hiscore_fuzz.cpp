@@ -5,7 +5,7 @@
 // defaults, with an fsync every time). load_high_scores then reads it as
 // at start-up, and the leaderboard draws the table as the attract cycle
 // does, under SDL's dummy video driver and the scripted clock (so its
-// present never waits).
+// flip never waits).
 //
 // Besides the sanitizers, each run checks what the loader promises: a
 // file of 80 bytes or more is the table (its first 80 bytes, the rest

@@ -7,6 +7,7 @@
 #include "game/craft.h"
 #include "game/items.h"
 #include "game/world.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "support/game_support.h"
 #include "support/headless.h"

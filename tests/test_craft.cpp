@@ -8,8 +8,10 @@
 #include "game/craft.h"
 #include "game/world.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/sound.h"
+#include "platform/pad.h"
 #include "support/game_support.h"
 #include "support/headless.h"
 
@@ -236,6 +238,7 @@ TEST_F(Craft, TheFireIntervalIsDueOnItsDeadlineAndNotBefore)
 TEST_F(Craft, TheFireIntervalSurvivesTheTickCounterWrapping)
 {
     script_reset(0xFFFFFFF0u);
+    pad_reset();
     script_hold_key(SDLK_SPACE, true);
     game.player.next_time = static_cast<int32_t>(get_ticks());
     steer_craft(key_state(), none);

@@ -8,9 +8,10 @@
 
 #include "frontend/entry.h"
 #include "frontend/hiscore.h"
+#include "platform/save_faults.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "support/front_support.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(HighScoreCheck, AnEqualScoreGoesBelowTheRowItTies)
     script_key(t0 + 100, SDLK_SPACE, true);
     script_button(t0 + 600, BUTTON_START, true);  // leaves the leaderboard
     script_set_time_limit(script_now() + 10000);
-    watch_presents({{2, 236, 0, 0}});
+    watch_flips({{2, 236, 0, 0}});
 
     check_high_score(400);
 
@@ -97,9 +98,9 @@ TEST(HighScoreCheck, AnEqualScoreGoesBelowTheRowItTies)
     EXPECT_EQ(read_file(HIGH_SCORE_FILE), bytes_of(high_scores));
     // The leaderboard waited for the button: it was still drawn after the
     // Space that finished the entry.
-    ASSERT_FALSE(presented().empty());
-    EXPECT_GE(presented().back().at_ms, t0 + 600);
-    EXPECT_TRUE(close_colour(presented().back().colours[0], fixture::STARFIELD));
+    ASSERT_FALSE(flipped().empty());
+    EXPECT_GE(flipped().back().at_ms, t0 + 600);
+    EXPECT_TRUE(close_colour(flipped().back().colours[0], fixture::STARFIELD));
     EXPECT_EQ(script_pending(), 0);
 }
 
@@ -111,9 +112,9 @@ TEST(HighScoreCheck, AScoreThatBeatsNoRowShowsAndWritesNothing)
         FrontData data;
         high_scores = make_table(DEFAULT_ROWS);
         const std::string before = bytes_of(high_scores);
-        watch_presents({});
+        watch_flips({});
         check_high_score(score);
-        EXPECT_EQ(presented().size(), 0u);
+        EXPECT_EQ(flipped().size(), 0u);
         EXPECT_EQ(bytes_of(high_scores), before);
         EXPECT_NE(access(HIGH_SCORE_FILE, F_OK), 0);
     }
@@ -221,23 +222,23 @@ TEST(HighScoreEntry, OnlyPressesCount)
     script_key(t0 + 300, SDLK_UP, true);
     script_key(t0 + 300, SDLK_SPACE, true);
     script_set_time_limit(t0 + 10000);
-    watch_presents({});
+    watch_flips({});
     enter_high_score(50, 0);
     EXPECT_STREQ(high_scores[0].name, "BAA");
     // Still running when the later presses came.
-    EXPECT_GE(presented().back().at_ms, t0 + 300);
+    EXPECT_GE(flipped().back().at_ms, t0 + 300);
 }
 
 TEST(HighScoreEntry, SeveralPressesInOnePassAllCount)
 {
     start_headless();
     FrontData data;
-    watch_presents({});
+    watch_flips({});
     EXPECT_EQ(enter_with({key(SDLK_UP), key(SDLK_UP), key(SDLK_RIGHT), key(SDLK_DOWN), key(SDLK_RIGHT),
                           key(SDLK_UP), key(SDLK_SPACE)}),
               "C B");
     // The black frame, then the single pass that took every press.
-    EXPECT_EQ(presented().size(), 2u);
+    EXPECT_EQ(flipped().size(), 2u);
 }
 
 TEST(HighScoreEntry, DrawsTheTitleAndTheLettersWithTheCursorInverse)
@@ -250,12 +251,12 @@ TEST(HighScoreEntry, DrawsTheTitleAndTheLettersWithTheCursorInverse)
     queue({key(SDLK_RIGHT), key(SDLK_UP)}, t0);
     script_key(t0 + 200, SDLK_SPACE, true);
     script_set_time_limit(t0 + 10000);
-    watch_presents({{5, 5, 0, 0}});
+    watch_flips({{5, 5, 0, 0}});
     enter_high_score(50, 0);
 
     // First the cleared screen, then the entry frames.
-    ASSERT_GE(presented().size(), 3u);
-    EXPECT_EQ(presented()[0].colours[0], 0u);
+    ASSERT_GE(flipped().size(), 3u);
+    EXPECT_EQ(flipped()[0].colours[0], 0u);
     // The letters stand at 124, 140 and 156 on line 116; the title at 100.
     SDL_Surface* expected = blank_frame(fixture::STARFIELD);
     blit_text(expected, normal_font, "Enter Highscore", 100, 5);

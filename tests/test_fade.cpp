@@ -1,8 +1,8 @@
 // test_fade.cpp -- fades and cross-fades on the virtual clock
 //
-// Every present takes 20 ms of virtual time, so frames are exactly 20 ms
+// Every flip takes 20 ms of virtual time, so frames are exactly 20 ms
 // apart. The alpha each frame was drawn with is recovered from the pixels
-// presented: the fades run on a 256 x 1 target holding a grey ramp, where
+// flipped: the fades run on a 256 x 1 target holding a grey ramp, where
 // each of the 256 overlay alphas gives a different row.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ SDL_Surface* new_ramp_format_surface(Uint32 flags)
     return SDL_CreateRGBSurface(flags, RAMP, 1, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0);
 }
 
-// What each present showed: the overlay alpha that gives that row (-1
+// What each flip showed: the overlay alpha that gives that row (-1
 // when none does), and the virtual time.
 std::vector<int> frame_alphas;
 std::vector<uint32_t> frame_times;
@@ -49,7 +49,7 @@ void record_to_alpha(SDL_Surface*)
     frame_times.push_back(script_now());
 }
 
-// A copy of the first frame presented on the screen.
+// A copy of the first frame flipped on the screen.
 std::vector<uint16_t> first_frame, frame_51;
 void record_screen(SDL_Surface* s)
 {
@@ -72,16 +72,16 @@ protected:
     {
         SDL_FreeSurface(target);
         SDL_FreeSurface(ramp);
-        script_on_present(nullptr);
+        script_on_flip(nullptr);
     }
 
-    // Clock at start_ms, presents of 20 ms, and a ramp picture with the
+    // Clock at start_ms, flips of 20 ms, and a ramp picture with the
     // table of what each overlay alpha makes of it.
     void begin(uint32_t start_ms)
     {
         start_headless(start_ms);
-        script_set_present_cost(FRAME_MS);
-        // One present first, so the display's own pacing has nothing left to
+        script_set_flip_cost(FRAME_MS);
+        // One flip first, so the display's own pacing has nothing left to
         // wait for when the effect starts.
         flip_screen(screen);
         SDL_FreeSurface(target);
@@ -129,7 +129,7 @@ void expect_two_second_sequence(const std::vector<int>& alphas, int first, int l
 
 TEST_F(Fade, FadeInStartsBlackAndEndsOnAlphaTwoAfterTwoSeconds)
 {
-    script_on_present(record_overlay_alpha);
+    script_on_flip(record_overlay_alpha);
     uint32_t start = script_now();
     fade(target, ramp, 2, 0);
     expect_two_second_sequence(frame_alphas, 255, 2);
@@ -138,7 +138,7 @@ TEST_F(Fade, FadeInStartsBlackAndEndsOnAlphaTwoAfterTwoSeconds)
 
 TEST_F(Fade, FadeOutStartsBareAndEndsOnAlpha252)
 {
-    script_on_present(record_overlay_alpha);
+    script_on_flip(record_overlay_alpha);
     fade(target, ramp, 2, 1);
     expect_two_second_sequence(frame_alphas, 0, 252);
     // Any direction but 0 fades out.
@@ -149,7 +149,7 @@ TEST_F(Fade, FadeOutStartsBareAndEndsOnAlpha252)
 
 TEST_F(Fade, ZeroSecondsEndsAfterOneFrame)
 {
-    script_on_present(record_overlay_alpha);
+    script_on_flip(record_overlay_alpha);
     fade(target, ramp, 0, 0);
     EXPECT_EQ(frame_alphas, std::vector<int>{255});
     frame_alphas.clear();
@@ -159,20 +159,20 @@ TEST_F(Fade, ZeroSecondsEndsAfterOneFrame)
 
 TEST_F(Fade, ATickWrapBetweenReadingsAdvancesByTheTrueTime)
 {
-    script_on_present(record_overlay_alpha);
+    script_on_flip(record_overlay_alpha);
     fade(target, ramp, 2, 0);
     std::vector<int> unwrapped = frame_alphas;
 
     // 236 ms before the counter wraps: the wrap falls in the twelfth frame.
     begin(0xFFFFFF00u);
-    script_on_present(record_overlay_alpha);
+    script_on_flip(record_overlay_alpha);
     uint32_t start = script_now();
     fade(target, ramp, 2, 0);
     EXPECT_LT(script_now(), start);  // the clock did wrap
     EXPECT_EQ(frame_alphas, unwrapped);
 
     begin(0xFFFFFF00u);
-    script_on_present(record_overlay_alpha);
+    script_on_flip(record_overlay_alpha);
     fade(target, ramp, 2, 1);
     expect_two_second_sequence(frame_alphas, 0, 252);
 }
@@ -180,8 +180,8 @@ TEST_F(Fade, ATickWrapBetweenReadingsAdvancesByTheTrueTime)
 TEST_F(Fade, SlowerFramesTakeTheSameTime)
 {
     // 40 ms frames: the level follows the clock, not the frame count.
-    script_set_present_cost(2 * FRAME_MS);
-    script_on_present(record_overlay_alpha);
+    script_set_flip_cost(2 * FRAME_MS);
+    script_on_flip(record_overlay_alpha);
     uint32_t start = script_now();
     fade(target, ramp, 2, 0);
     ASSERT_EQ(frame_alphas.size(), 51u);
@@ -196,7 +196,7 @@ TEST_F(Fade, SlowerFramesTakeTheSameTime)
 // it. (With 20 ms frames the level never lands on 0 or 255 exactly.)
 TEST_F(Fade, ALevelThatLandsExactlyOnItsEndIsNeverDrawn)
 {
-    script_set_present_cost(2000);
+    script_set_flip_cost(2000);
     SDL_Surface* from = new_ramp_format_surface(0);
     SDL_Surface* to = new_ramp_format_surface(0);
     cross_to = to;
@@ -212,7 +212,7 @@ TEST_F(Fade, ALevelThatLandsExactlyOnItsEndIsNeverDrawn)
     };
     for (const auto& c : cases) {
         frame_alphas.clear();
-        script_on_present(c.record);
+        script_on_flip(c.record);
         c.run();
         EXPECT_EQ(frame_alphas, c.drawn) << c.what;
     }
@@ -226,7 +226,7 @@ TEST_F(Fade, OnTheScreenFadeInShowsBlackFirstAndFadeOutThePicture)
                                                 screen->format->Gmask, screen->format->Bmask, 0);
     ASSERT_NE(picture, nullptr);
     SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 255, 255, 255));
-    script_on_present(record_screen);
+    script_on_flip(record_screen);
 
     clear_screen(SDL_MapRGB(screen->format, 0, 0, 255));
     fade(screen, picture, 2, 0);
@@ -249,7 +249,7 @@ TEST_F(Fade, FadingTheScreenItselfFadesWhatItShowed)
     SDL_FillRect(screen, &right, SDL_MapRGB(screen->format, 255, 0, 0));
     std::vector<uint16_t> before(static_cast<const uint16_t*>(screen->pixels),
                                  static_cast<const uint16_t*>(screen->pixels) + SCREEN_WIDTH);
-    script_on_present(record_screen);
+    script_on_flip(record_screen);
     fade(screen, screen, 2, 1);
     ASSERT_EQ(frame_alphas.size(), 101u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), first_frame.begin()));
@@ -269,7 +269,7 @@ TEST_F(Fade, AnOverlayThatCannotBeMadeIsReportedAndNothingDrawn)
     // A target SDL refuses to make a like of (negative width).
     SDL_Surface unmakeable = *screen;
     unmakeable.w = -1;
-    script_on_present(record_overlay_alpha);
+    script_on_flip(record_overlay_alpha);
     std::string err = capture_stderr([&] { fade(&unmakeable, ramp, 2, 0); });
     EXPECT_EQ(err, std::string("fade: could not create the black Surface. (") + SDL_GetError() + ")\n");
     EXPECT_NE(std::string(SDL_GetError()), "");
@@ -286,7 +286,7 @@ TEST_F(Fade, CrossFadeLeavesItsPictureWithTheLastAlpha)
     SDL_FillRect(from, nullptr, 0);
     SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, 255, 255, 255));
     cross_to = to;
-    script_on_present(record_to_alpha);
+    script_on_flip(record_to_alpha);
     uint32_t start = script_now();
     cross_fade(target, from, to, 2);
     expect_two_second_sequence(frame_alphas, 0, 252);

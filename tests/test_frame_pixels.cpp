@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "game/world.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "support/headless.h"
 #include "support/perf_support.h"

@@ -19,14 +19,14 @@
 #include "game/game.h"
 #include "game/world.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/sound.h"
 #include "support/game_support.h"
 #include "support/headless.h"
 
 namespace {
 
-// What the screen and the world showed at one present.
+// What the screen and the world showed at one flip.
 struct Seen {
     uint32_t at;
     int level, lives, score, items_left, level_complete;
@@ -39,8 +39,8 @@ struct Seen {
 
 std::vector<Seen> seen;
 bool watch_menu = false;
-void (*on_present)(SDL_Surface*) = nullptr;  // the test's own step, after noting
-SDL_Surface* kept = nullptr;                 // a copy of a present a test chose
+void (*on_flip)(SDL_Surface*) = nullptr;  // the test's own step, after noting
+SDL_Surface* kept = nullptr;                 // a copy of a flip a test chose
 
 // The pause menu shows Resume highlighted at the top of its two items,
 // centred at y = 150.
@@ -58,14 +58,14 @@ bool pause_menu_shown(SDL_Surface* s)
     return picture_mismatches(s, RESUME_PICTURE, 12, &opaque, x, 150) == 0 && opaque > 0;
 }
 
-void note_present(SDL_Surface* s)
+void note_flip(SDL_Surface* s)
 {
     const Entity& p = game.player;
     seen.push_back({script_now(), game.level, game.lives, game.score, game.items_left,
                     game.level_complete, p.heading, p.x, p.y, p.exploding, all_black(s), game,
                     watch_menu && pause_menu_shown(s), channel_playing(CHANNEL_THRUST) != 0});
-    if (on_present)
-        on_present(s);
+    if (on_flip)
+        on_flip(s);
 }
 
 void keep_copy(SDL_Surface* s)
@@ -81,7 +81,7 @@ ChildResult play_in_child(void (*body)())
     return run_in_child([body] {
         seen.clear();
         watch_menu = false;
-        script_on_present(note_present);
+        script_on_flip(note_flip);
         script_set_time_limit(script_now() + 120000, 97);
         body();
     });
@@ -97,7 +97,7 @@ protected:
         // No score of these games earns a row, so no entry screen waits.
         for (HighScoreEntry& row : high_scores)
             row = HighScoreEntry{{'Z', 'Z', 'Z', 0}, 1000000};
-        on_present = nullptr;
+        on_flip = nullptr;
         ASSERT_FALSE(read_file("data/gfx/game.png").empty()) << "data/ is not complete";
     }
 
@@ -106,7 +106,7 @@ protected:
 
 // ---- a level completed --------------------------------------------------
 
-// Level 1 with Up and Space held: on the first present every item but
+// Level 1 with Up and Space held: on the first flip every item but
 // item 8 (at (155, 74), straight above the start) is taken away, so the
 // craft completes the level by flying up into it, with its shots flying.
 void level_two_step(SDL_Surface* s)
@@ -155,7 +155,7 @@ TEST_F(GameLoop, ALevelCompletedLeadsToLevelTwoWithThreeAliensAndShotsStillFlyin
     ChildResult r = play_in_child([] {
         script_hold_key(SDLK_UP, true);
         script_hold_key(SDLK_SPACE, true);
-        on_present = level_two_step;
+        on_flip = level_two_step;
         run_game();
         std::printf("the game ended in level %d\n", game.level);
     });
@@ -197,9 +197,9 @@ TEST_F(GameLoop, ThreeDeathsEndTheGameWithTheGameOverPicture)
 {
     ChildResult r = play_in_child([] {
         script_hold_key(SDLK_UP, true);
-        on_present = keep_copy;
+        on_flip = keep_copy;
         run_game();
-        // The presents after the one in which the last life went.
+        // The flips after the one in which the last life went.
         size_t last_life = 0;
         while (last_life < seen.size() && seen[last_life].lives > 0)
             last_life++;
@@ -236,7 +236,7 @@ TEST_F(GameLoop, ThreeDeathsEndTheGameWithTheGameOverPicture)
     EXPECT_EQ(level, 1);
     EXPECT_EQ(score, 30);  // items 13, 8 and 2, straight above the centre
     // The frame of the last hit shows the first explosion frame; the next
-    // present is already the fade's black start.
+    // flip is already the fade's black start.
     EXPECT_EQ(exploding, 1);
     EXPECT_EQ(frame, 0);
     EXPECT_EQ(fade_follows, 1);
@@ -253,7 +253,7 @@ TEST_F(GameLoop, ThreeDeathsEndTheGameWithTheGameOverPicture)
 
 // ---- Quit from the pause menu -------------------------------------------
 
-// The entry screen starts with a black present; then presses finish the
+// The entry screen starts with a black flip; then presses finish the
 // initials ("AAA") and leave the leaderboard.
 void answer_entry_screen(SDL_Surface*)
 {
@@ -282,14 +282,14 @@ TEST_F(GameLoop, QuitInThePauseMenuFinishesTheFrameWithoutInputAndRunsTheHighSco
         // first three frames gives it a drift of (4, -4).
         script_hold_key(SDLK_RIGHT, true);
         script_hold_key(SDLK_UP, true);
-        on_present = thrust_three_frames;
+        on_flip = thrust_three_frames;
         // Pause with Start; in the menu Down, release, then B: Quit.
         script_button(start + 200, BUTTON_START, true);
         script_button(start + 400, BUTTON_DOWN, true);
         script_button(start + 410, BUTTON_DOWN, false);
         script_button(start + 600, BUTTON_B, true);
         run_game();
-        // The quit frame: the last present before the entry screen's black one.
+        // The quit frame: the last flip before the entry screen's black one.
         size_t entry = 0;
         while (entry < seen.size() && !seen[entry].black)
             entry++;
@@ -298,7 +298,7 @@ TEST_F(GameLoop, QuitInThePauseMenuFinishesTheFrameWithoutInputAndRunsTheHighSco
             return;
         }
         const Seen& quit = seen[entry - 1];
-        // The first present that did not turn: the pause began before it.
+        // The first flip that did not turn: the pause began before it.
         size_t k = 1;
         while (k < entry && seen[k].heading != seen[k - 1].heading)
             k++;
@@ -328,7 +328,7 @@ TEST_F(GameLoop, QuitInThePauseMenuFinishesTheFrameWithoutInputAndRunsTheHighSco
 
 // ---- the pause menu during play ------------------------------------------
 
-// Presents strictly between two moments that are game frames, not frames
+// Flips strictly between two moments that are game frames, not frames
 // of the pause menu.
 int game_frames_between(uint32_t from, uint32_t to)
 {
@@ -384,7 +384,7 @@ TEST_F(GameLoop, ThePauseMenuOpensDuringTheExplosionWhichGoesOnAfterResume)
     ChildResult r = play_in_child([] {
         watch_menu = true;
         script_hold_key(SDLK_UP, true);
-        on_present = pause_in_explosion_step;
+        on_flip = pause_in_explosion_step;
         run_game();
         std::printf("the game ended\n");
     });
@@ -466,7 +466,7 @@ TEST_F(GameLoop, AfterResumeTheRecordStillHoldsStartAndReopensThePauseMenu)
                 script_button(reopen_start + 410, BUTTON_B, false);
             script_button(reopen_start + 1000, BUTTON_B, true);
             script_button(reopen_start + 1010, BUTTON_B, false);
-            on_present = report_reopen;
+            on_flip = report_reopen;
             run_game();
             std::printf("the game ended\n");
         });
@@ -484,7 +484,7 @@ TEST_F(GameLoop, AfterResumeTheRecordStillHoldsStartAndReopensThePauseMenu)
 // ---- the thrust sound through an explosion --------------------------------
 
 // Up held: the craft flies into the resting alien of slot 1; Up is let go
-// in the frame of the hit. Reports the thrust channel at every present of
+// in the frame of the hit. Reports the thrust channel at every flip of
 // the explosion and of the frames after the reset, as P (playing) or N.
 void thrust_through_explosion_step(SDL_Surface*)
 {
@@ -516,7 +516,7 @@ TEST_F(GameLoop, TheThrustSoundGoesOnTogglingThroughTheExplosion)
         init_sound();
         std::atexit(release_sounds);  // as the exit handler does
         script_hold_key(SDLK_UP, true);
-        on_present = thrust_through_explosion_step;
+        on_flip = thrust_through_explosion_step;
         run_game();
         std::printf("the game ended\n");
     });
@@ -539,7 +539,7 @@ TEST_F(GameLoop, TheThrustSoundGoesOnTogglingThroughTheExplosion)
 
 // ---- a second game --------------------------------------------------------
 
-// The first present of a game that follows one lost in level 4 with the
+// The first flip of a game that follows one lost in level 4 with the
 // level complete: the counters start afresh, the shots fly on.
 void report_new_game(SDL_Surface*)
 {
@@ -564,7 +564,7 @@ TEST_F(GameLoop, ASecondGameStartsAtLevelOneWithThreeLivesAndNoScoreWhileShotsFl
         // where nothing stands in their way.
         place_bullet(0, 100, 60, 3, 0, PLAYER_OWNER);
         place_bullet(1, 10, 230, 2, 0, 3);
-        on_present = report_new_game;
+        on_flip = report_new_game;
         run_game();
         std::printf("the game ended\n");
     });
@@ -611,7 +611,7 @@ void scripted_game()
     const auto* bytes = reinterpret_cast<const unsigned char*>(&game);
     for (size_t i = 0; i < sizeof game; i++)
         std::printf("%02x", bytes[i]);
-    std::printf("\npresents=%zu end=%u\n", seen.size(), script_now());
+    std::printf("\nflips=%zu end=%u\n", seen.size(), script_now());
 }
 
 TEST_F(GameLoop, TheSameInputGivesTheSameFinalStateTwice)

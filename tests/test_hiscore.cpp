@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/hiscore.h"
+#include "platform/save_faults.h"
 #include "support/file_calls.h"
 #include "support/headless.h"
 #include "support/table_support.h"

@@ -2,7 +2,9 @@
 // last-event record, on the virtual clock
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/random.h"
 #include "support/headless.h"
 
 #include <set>

@@ -8,7 +8,7 @@
 #include "frontend/leaderboard.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "support/front_support.h"
 
 namespace {
@@ -75,11 +75,11 @@ TEST(Leaderboard, ShowModeDrawsOneFrameAndLeavesTheQueueAlone)
     script_button(0, BUTTON_START, true);
     script_quit(0);
     script_key(0, SDLK_SPACE, true);
-    watch_presents({});
+    watch_flips({});
 
     EXPECT_EQ(show_leaderboard(screen, default_table(), LEADERBOARD_SHOW), 0);
 
-    EXPECT_EQ(presented().size(), 1u);
+    EXPECT_EQ(flipped().size(), 1u);
     EXPECT_EQ(script_pending(), 3);
     SDL_Surface* expected = expected_page(DEFAULT_PAGE);
     EXPECT_EQ(differing_pixels(last_frame(), expected), 0);
@@ -93,12 +93,12 @@ TEST(Leaderboard, WaitModeAddsTheFooterAndShowsTheSameRows)
     ASSERT_TRUE(real_font_loaded());
     script_button(script_now() + 500, BUTTON_START, true);
     script_set_time_limit(script_now() + 5000);
-    watch_presents({{120, 25, 0, 0}});
+    watch_flips({{120, 25, 0, 0}});
 
     show_leaderboard(screen, default_table(), LEADERBOARD_WAIT);
 
     // Redrawn pass after pass until the press, about one per 16 ms.
-    EXPECT_GT(presented().size(), 20u);
+    EXPECT_GT(flipped().size(), 20u);
     std::vector<Line> lines = DEFAULT_PAGE;
     lines.push_back({124, 232, "-Start-"});
     SDL_Surface* expected = expected_page(lines);
@@ -111,7 +111,7 @@ TEST(Leaderboard, AnAllZeroTableShowsNumbersEmptyNamesAndZero)
     start_headless();
     FrontData data;
     ASSERT_TRUE(real_font_loaded());
-    watch_presents({});
+    watch_flips({});
     HighScoreTable zero{};
     show_leaderboard(screen, zero, LEADERBOARD_SHOW);
     // "1.  0" is five characters, "10.  0" six.
@@ -135,7 +135,7 @@ TEST(Leaderboard, ANameWithoutAZeroByteShowsOnlyItsFourBytes)
     HighScoreTable t = default_table();
     std::memcpy(t[0].name, "WXYZ", 4);
     t[0].score = 0x45;  // 69, whose low byte is 'E': a runaway read would show it
-    watch_presents({});
+    watch_flips({});
     show_leaderboard(screen, t, LEADERBOARD_SHOW);
     std::vector<Line> lines = DEFAULT_PAGE;
     lines[1] = {120, 25, "1. WXYZ 69"};

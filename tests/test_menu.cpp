@@ -8,7 +8,7 @@
 #include "frontend/hiscore.h"
 #include "frontend/menu.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/sound.h"
 #include "support/front_support.h"
 
@@ -25,7 +25,7 @@ const std::vector<SDL_Rect> POINTS = {{2, 236, 0, 0}, {160, 160, 0, 0}, {160, 20
 
 enum class Page { Menu, Leaderboard, Credits, Other };
 
-Page page_of(const Presented& p)
+Page page_of(const Flipped& p)
 {
     uint32_t c = p.colours[CORNER];
     if (close_colour(c, MENU))
@@ -39,7 +39,7 @@ Page page_of(const Presented& p)
 
 // Which item the frame shows highlighted: 0, 1, or -1 when neither look
 // matches.
-int highlighted(const Presented& p)
+int highlighted(const Flipped& p)
 {
     const uint32_t item0 = p.colours[ITEM0];
     if (close_colour(item0, ITEM0_ON) && close_colour(p.colours[ITEM1_BELOW_SELECTED], ITEM1_OFF))
@@ -57,7 +57,7 @@ void tap_button(uint32_t at_ms, int button)
 }
 
 // A stretch of the attract cycle, in ms after entering, and the page every
-// frame presented in it must show.
+// frame flipped in it must show.
 struct Span {
     uint32_t from, to;
     Page page;
@@ -70,7 +70,7 @@ void expect_pages(uint32_t t0, const std::vector<Span>& spans)
     for (const Span& span : spans) {
         int seen = 0, wrong = 0;
         uint32_t first_wrong = 0;
-        for (const Presented& p : presented()) {
+        for (const Flipped& p : flipped()) {
             uint32_t t = p.at_ms - t0;
             if (t < span.from || t >= span.to)
                 continue;
@@ -93,7 +93,7 @@ struct MenuRun {
 MenuRun run(int mode, SDL_Surface* background, uint32_t entered)
 {
     script_set_time_limit(entered + 120000);
-    watch_presents(POINTS);
+    watch_flips(POINTS);
     return {run_menu(mode, background), entered};
 }
 
@@ -178,9 +178,9 @@ TEST(Menu, APressOnAPageBringsTheMenuBackAndActsInTheSameFrame)
         EXPECT_EQ(r.result, c.result);
         // The last frame is the menu with the chosen item highlighted,
         // drawn right after the press; the one before it was the page.
-        const auto& frames = presented();
+        const auto& frames = flipped();
         ASSERT_GE(frames.size(), 2u);
-        const Presented& last = frames.back();
+        const Flipped& last = frames.back();
         EXPECT_EQ(page_of(last), Page::Menu);
         EXPECT_EQ(highlighted(last), c.result);
         EXPECT_LT(last.at_ms - (t0 + c.at), 40u);
@@ -198,7 +198,7 @@ TEST(Menu, ADownPressOnAPageMovesTheSelectionAtOnce)
     MenuRun r = run(MENU_MAIN, nullptr, t0);
     EXPECT_EQ(r.result, 1);
     bool first_menu_frame_found = false;
-    for (const Presented& p : presented()) {
+    for (const Flipped& p : flipped()) {
         if (p.at_ms >= t0 + 9000 && !first_menu_frame_found) {
             first_menu_frame_found = true;
             EXPECT_EQ(page_of(p), Page::Menu);
@@ -237,7 +237,7 @@ TEST(Menu, SelectionWrapsBothWays)
             tap_button(at, BUTTON_B);
             MenuRun r = run(mode, mode == MENU_MAIN ? nullptr : back, t0);
             EXPECT_EQ(r.result, c.result);
-            EXPECT_EQ(highlighted(presented().back()), c.result);
+            EXPECT_EQ(highlighted(flipped().back()), c.result);
             SDL_FreeSurface(back);
         }
     }
@@ -253,7 +253,7 @@ TEST(Menu, HoldingDownAlternatesTheHighlightEveryFrame)
     script_quit(t0 + 4000);
     run(MENU_MAIN, nullptr, t0);
     std::vector<int> held;
-    for (const Presented& p : presented())
+    for (const Flipped& p : flipped())
         if (p.at_ms >= t0 + 3000 && p.at_ms < t0 + 3400)
             held.push_back(highlighted(p));
     ASSERT_GE(held.size(), 9u);
@@ -277,8 +277,8 @@ TEST(Menu, AQuitOrButtonNineChoosesTheFirstItemWithoutDrawing)
                 script_button(t0 + 3000, BUTTON_SELECT, true);
             MenuRun r = run(mode, mode == MENU_MAIN ? nullptr : back, t0);
             EXPECT_EQ(r.result, 0);
-            EXPECT_LT(presented().back().at_ms, t0 + 3000);
-            EXPECT_EQ(highlighted(presented().back()), 1);
+            EXPECT_LT(flipped().back().at_ms, t0 + 3000);
+            EXPECT_EQ(highlighted(flipped().back()), 1);
             SDL_FreeSurface(back);
         }
     }
@@ -295,10 +295,10 @@ TEST(Menu, ThePauseMenuNeverShowsThePagesAndDrawsOverTheCallersPicture)
     EXPECT_EQ(r.result, 0);
     // No fade: the first frame is drawn at once, and every frame shows the
     // caller's picture with Resume highlighted.
-    ASSERT_FALSE(presented().empty());
-    EXPECT_EQ(presented().front().at_ms, t0);
-    EXPECT_GE(presented().size(), 700u);
-    for (const Presented& p : presented()) {
+    ASSERT_FALSE(flipped().empty());
+    EXPECT_EQ(flipped().front().at_ms, t0);
+    EXPECT_GE(flipped().size(), 700u);
+    for (const Flipped& p : flipped()) {
         EXPECT_TRUE(close_colour(p.colours[CORNER], PAUSE_BACK)) << p.at_ms - t0;
         EXPECT_EQ(highlighted(p), 0);
     }
@@ -314,10 +314,10 @@ TEST(Menu, TheMainMenuFadesInItsPictureFirst)
     run(MENU_MAIN, nullptr, t0);
     // The fade's first frame is black, its frames brighten to the menu's
     // green, and no item is drawn before it ends.
-    ASSERT_FALSE(presented().empty());
-    EXPECT_EQ(presented().front().colours[CORNER], 0u);
-    const Presented* first_menu = nullptr;
-    for (const Presented& p : presented())
+    ASSERT_FALSE(flipped().empty());
+    EXPECT_EQ(flipped().front().colours[CORNER], 0u);
+    const Flipped* first_menu = nullptr;
+    for (const Flipped& p : flipped())
         if (!first_menu && highlighted(p) == 0)
             first_menu = &p;
     ASSERT_NE(first_menu, nullptr);
@@ -336,16 +336,16 @@ TEST(Menu, MissingPicturesAreReportedAndTheMenuStillWorks)
         tap_button(t0 + 17000, BUTTON_DOWN);  // during the credits page
         tap_button(t0 + 17500, BUTTON_B);
         script_set_time_limit(t0 + 60000, 97);
-        watch_presents(POINTS);
+        watch_flips(POINTS);
         int result = run_menu(MENU_MAIN, nullptr);
         // Before the press, with item 0's selected look missing, item 1 sat
         // at y = 150 on a black screen; after it, item 0 showed its
         // unselected look.
         bool item1_moved_up = false;
-        for (const Presented& p : presented())
+        for (const Flipped& p : flipped())
             if (p.at_ms < t0 + 8000 && close_colour(p.colours[ITEM0], ITEM1_OFF) && p.colours[CORNER] == 0)
                 item1_moved_up = true;
-        bool item0_unselected = close_colour(presented().back().colours[ITEM0], ITEM0_OFF);
+        bool item0_unselected = close_colour(flipped().back().colours[ITEM0], ITEM0_OFF);
         std::printf("%d %d %d", result, item1_moved_up, item0_unselected);
     });
     EXPECT_EQ(child.status, 0);

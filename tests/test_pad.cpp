@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/pad.h"
 #include "support/headless.h"
 

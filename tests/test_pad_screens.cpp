@@ -21,7 +21,7 @@
 #include "game/world.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/pad.h"
 #include "platform/sound.h"
 #include "support/front_support.h"
@@ -143,10 +143,10 @@ TEST(PadScreens, AHeldDpadDirectionMovesTheMenuEveryFrameUntilItsRelease)
     script_button(t0 + 3400, STD_DPAD_DOWN, false);
     script_quit(t0 + 4000);
     script_set_time_limit(t0 + 60000);
-    watch_presents({{160, 160, 0, 0}});  // inside item 0, in both its looks
+    watch_flips({{160, 160, 0, 0}});  // inside item 0, in both its looks
     run_menu(MENU_MAIN, nullptr);
     std::vector<int> first_highlighted;
-    for (const Presented& p : presented())
+    for (const Flipped& p : flipped())
         if (p.at_ms >= t0 + 3000 && p.at_ms < t0 + 3440)
             first_highlighted.push_back(close_colour(p.colours[0], fixture::ITEM0_ON));
     ASSERT_GE(first_highlighted.size(), 10u);
@@ -211,7 +211,7 @@ TEST(PadScreens, TheCraftAnswersEveryGameControl)
 // ---- a whole game with its pause menu -----------------------------------
 
 namespace {
-std::vector<int> headings;  // the craft's heading at every present
+std::vector<int> headings;  // the craft's heading at every flip
 void note_heading(SDL_Surface*) { headings.push_back(game.player.heading); }
 }  // namespace
 
@@ -226,7 +226,7 @@ TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
     ScratchDir scratch;
     ChildResult r = run_in_child([] {
         headings.clear();
-        script_on_present(note_heading);
+        script_on_flip(note_heading);
         const uint32_t t = script_now();  // the game's frames run at t, t + 20, ...
         script_set_time_limit(t + 60000, 97);
         script_button(t + 100, STD_DPAD_RIGHT, true);  // frames 5 .. 14 turn
@@ -239,7 +239,7 @@ TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
         std::printf("headings");
         for (size_t i = 0; i < 25 && i < headings.size(); i++)
             std::printf(" %d", headings[i]);
-        std::printf("\npresents %zu\n", headings.size());
+        std::printf("\nflips %zu\n", headings.size());
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << "the game did not end through the pause menu's Quit\n" << r.out << r.err;

@@ -8,13 +8,14 @@
 
 #include "frontend/hiscore.h"
 #include "game/world.h"
-#include "platform/input.h"
-#include "platform/start.h"
+#include "platform/controls.h"
+#include "program.h"
+#include "platform/pad.h"
 #include "support/headless.h"
 
 namespace {
 
-// The scripted player, driven from the presents: it learns from the world
+// The scripted player, driven from the flips: it learns from the world
 // when the game has been lost and plans the rest from there.
 uint32_t lost_at = 0;
 int32_t final_score = -1;
@@ -68,6 +69,7 @@ TEST(Program, FromTheTitleThroughAGameAndTheInitialsToQuit)
 
     ChildResult child = run_in_child([] {
         script_reset(0);
+        pad_reset();
         script_set_time_limit(300000, 97);
         // The title: a start press during the intro ends its first pass.
         script_button(100, BUTTON_START, true);
@@ -78,7 +80,7 @@ TEST(Program, FromTheTitleThroughAGameAndTheInitialsToQuit)
         // The game: spin and fire.
         script_key(11500, SDLK_SPACE, true);
         script_key(11500, SDLK_RIGHT, true);
-        script_on_present(player);
+        script_on_flip(player);
         int status = run_program();
         std::printf("returned %d at %u\n", status, script_now());
     });

@@ -18,10 +18,11 @@
 #include "game/game.h"
 #include "game/world.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/sound.h"
-#include "platform/start.h"
+#include "program.h"
 #include "support/headless.h"
 
 namespace {
@@ -46,7 +47,7 @@ void hold(const PilotKeys& k)
     script_hold_key(SDLK_SPACE, k.fire);
 }
 
-// Runs at every present, before the game looks at its lives.
+// Runs at every flip, before the game looks at its lives.
 void pilot(SDL_Surface*)
 {
     soak.frames++;
@@ -89,11 +90,11 @@ TEST(Soak, SixtyLevelsWithLossesEndInTheTable)
     game = initial_game_state();
     // A hang ends the test program instead of the test run.
     script_set_time_limit(60u * 60u * 1000u, 97);
-    script_on_present(pilot);
+    script_on_flip(pilot);
 
     run_game();
 
-    script_on_present(nullptr);
+    script_on_flip(nullptr);
     script_set_time_limit(0);
     EXPECT_EQ(game.level, LEVELS + 1);
     EXPECT_EQ(game.lives, 0);

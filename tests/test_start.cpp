@@ -4,21 +4,46 @@
 #include "frontend/hiscore.h"
 #include "game/world.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
-#include "platform/start.h"
+#include "platform/controls.h"
+#include "platform/ending.h"
+#include "platform/pad.h"
+#include "program.h"
 #include "support/file_calls.h"
 #include "support/headless.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
+
+// The wall-clock limit of a child that runs the whole program, in seconds.
+// It is there to end a hang alone: the scripted clock's time limit and its
+// stall check end a screen that never returns within seconds. So it leaves
+// the margin an emulator needs (armhf under qemu, with every core of the
+// machine busy, takes over 20 s for a child that takes one here).
+constexpr unsigned CHILD_HANG_LIMIT_S = 120;
 
 // Runs after the exit handler (atexit runs handlers in reverse order of
 // registration, and this one is registered before run_program's).
 static void report_sdl_state()
 {
     std::fprintf(stderr, "[SDL %s]", SDL_WasInit(SDL_INIT_VIDEO) ? "up" : "down");
+}
+
+// The start of a child that runs the whole program: its wall-clock limit
+// (an alarm, so a program or handler that never ends is ended by SIGALRM
+// instead of hanging the suite), SDL's dummy drivers, a fresh script and
+// pad translation, and the scripted clock's time limit of limit_ms.
+static void start_program_child(uint32_t limit_ms = 600000)
+{
+    alarm(CHILD_HANG_LIMIT_S);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    script_reset();
+    pad_reset();
+    script_set_time_limit(limit_ms);
 }
 
 TEST(Start, SdlThatCannotStartEndsWithStatusOneWithoutTheExitHandler)
@@ -40,6 +65,7 @@ TEST(Start, ARefusedDisplayModeEndsWithStatusTwoThroughTheExitHandler)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         script_reset();
+        pad_reset();
         script_refuse_video_mode(true);
         std::atexit(report_sdl_state);
         std::exit(run_program());
@@ -62,6 +88,7 @@ TEST(Start, AMissingDataTreeEndsWithStatusOneAfterTheHandler)
         if (chdir(empty.c_str()) != 0)
             std::exit(90);
         script_reset();
+        pad_reset();
         script_set_time_limit(600000);
         std::atexit(report_sdl_state);
         std::exit(run_program());
@@ -91,28 +118,24 @@ TEST(ExitHandler, IsSafeWithNothingLoadedAndRunsOnce)
 
 namespace {
 
-int signal_at_first_present = 0;
+int signal_at_first_flip = 0;
 
-void raise_at_present(SDL_Surface*)
+void raise_at_flip(SDL_Surface*)
 {
-    script_on_present(nullptr);
-    raise(signal_at_first_present);
+    script_on_flip(nullptr);
+    raise(signal_at_first_flip);
 }
 
 // Runs the whole program in a child, from a scratch folder with the data
-// tree, and raises sig at its first present (the title's first picture),
+// tree, and raises sig at its first flip (the title's first picture),
 // after the title sequence has loaded the fonts, sprites and sounds.
-ChildResult crash_at_first_present(int sig, void (*after_exit_handler)())
+ChildResult crash_at_first_flip(int sig, void (*after_exit_handler)())
 {
     ScratchDir dir;
     return run_in_child([sig, after_exit_handler] {
-        alarm(20);  // a handler that loops ends by SIGALRM, not by hanging the suite
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        script_reset();
-        script_set_time_limit(600000);
-        signal_at_first_present = sig;
-        script_on_present(raise_at_present);
+        start_program_child();
+        signal_at_first_flip = sig;
+        script_on_flip(raise_at_flip);
         std::atexit(after_exit_handler);
         std::exit(run_program());
     });
@@ -124,7 +147,7 @@ TEST(FatalSignal, EndsThroughTheExitHandlerWithTheNegatedSignalAsStatus)
 {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGQUIT, SIGPIPE}) {
         SCOPED_TRACE(strsignal(sig));
-        ChildResult r = crash_at_first_present(sig, report_sdl_state);
+        ChildResult r = crash_at_first_flip(sig, report_sdl_state);
         EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
         EXPECT_EQ(r.status, (-sig) & 255);  // 245 for SIGSEGV
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos)
@@ -144,7 +167,7 @@ TEST(FatalSignal, ASecondOneDuringTheExitEndsTheProcessByTheSignal)
 {
     for (int first : {SIGSEGV, SIGQUIT}) {
         SCOPED_TRACE(strsignal(first));
-        ChildResult r = crash_at_first_present(first, report_then_crash_again);
+        ChildResult r = crash_at_first_flip(first, report_then_crash_again);
         EXPECT_FALSE(r.exited) << "status " << r.status;
         EXPECT_EQ(r.status, -SIGSEGV) << "ended by the second signal's default action";
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << r.err;
@@ -162,7 +185,7 @@ struct EndCase {
     int sig;
 };
 EndCase end_case;
-int game_presents = 0;
+int game_flips = 0;
 bool entry_answered = false;
 
 void raise_end_request() { raise(end_case.sig); }
@@ -174,14 +197,14 @@ bool in_the_entry()
     return std::memcmp(&high_scores[0], &high_scores[1], sizeof(HighScoreEntry)) == 0;
 }
 
-// At each present of the whole program: plays on to the moment, then
+// At each flip of the whole program: plays on to the moment, then
 // raises the signal there (or, for a save, inside the save's fsync).
 void end_at_the_moment(SDL_Surface*)
 {
     const EndCase& c = end_case;
-    static int presents = 0;
-    presents++;
-    if (game.level == 1 && ++game_presents == 1 && c.moment >= Moment::Entry) {
+    static int flips = 0;
+    flips++;
+    if (game.level == 1 && ++game_flips == 1 && c.moment >= Moment::Entry) {
         // Pause with Start, Down to Quit, choose it with B: the game ends
         // with 0 points, which beats the table's -1 rows.
         const uint32_t now = script_now();
@@ -193,13 +216,13 @@ void end_at_the_moment(SDL_Surface*)
     bool now = false;
     switch (c.moment) {
     case Moment::IntroFade:
-        now = presents == 20;
+        now = flips == 20;
         break;
     case Moment::Title:
         now = script_now() >= 7000;
         break;
     case Moment::Game:
-        now = game_presents == 5;
+        now = game_flips == 5;
         break;
     case Moment::Entry:
         now = in_the_entry();
@@ -213,7 +236,7 @@ void end_at_the_moment(SDL_Surface*)
         break;
     }
     if (now) {
-        script_on_present(nullptr);
+        script_on_flip(nullptr);
         raise_end_request();
     }
 }
@@ -241,11 +264,7 @@ ChildResult end_the_program_at(EndCase c, std::string* table_after)
     ScratchDir dir;
     EXPECT_TRUE(write_high_scores(lowly_table()));
     ChildResult r = run_in_child([c] {
-        alarm(20);  // a program that never ends is ended by SIGALRM instead
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        script_reset(0);
-        script_set_time_limit(120000);
+        start_program_child(120000);
         end_case = c;
         if (c.moment >= Moment::Game) {
             script_button(100, BUTTON_START, true);
@@ -253,7 +272,7 @@ ChildResult end_the_program_at(EndCase c, std::string* table_after)
             script_key(11000, SDLK_SPACE, true);
             script_key(11100, SDLK_SPACE, false);
         }
-        script_on_present(end_at_the_moment);
+        script_on_flip(end_at_the_moment);
         std::atexit(report_sdl_state);
         std::exit(run_program());
     });
@@ -299,6 +318,48 @@ TEST(EndRequest, DuringASaveLetsTheSaveCompleteFirst)
     EXPECT_EQ(table, bytes_of(saved)) << "the new table, whole";
 }
 
+namespace {
+
+int first_request = 0;
+int second_request = 0;
+
+// Raises both requests inside one flip, before its safe point.
+void raise_two_requests(SDL_Surface*)
+{
+    script_on_flip(nullptr);
+    raise(first_request);
+    raise(second_request);
+}
+
+}  // namespace
+
+TEST(EndRequest, TheFirstOfTwoBeforeTheNextSafePointDecidesTheStatus)
+{
+    const struct {
+        int first, second;
+        int status;
+    } cases[] = {
+        {SIGTERM, SIGINT, 241},
+        {SIGINT, SIGTERM, 254},
+        {SIGHUP, SIGINT, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.first)) + " then " + strsignal(c.second));
+        ScratchDir dir;
+        ChildResult r = run_in_child([&c] {
+            start_program_child();
+            first_request = c.first;
+            second_request = c.second;
+            script_on_flip(raise_two_requests);
+            std::atexit(report_sdl_state);
+            std::exit(run_program());
+        });
+        EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler ran: " << r.err;
+    }
+}
+
 // ---- the exit's watchdog ------------------------------------------------
 
 namespace {
@@ -320,7 +381,7 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
     const std::string empty = tmpl;
     const struct {
         const char* how;
-        int sig;               // raised at the first present; 0 for none
+        int sig;               // raised at the first flip; 0 for none
         const char* folder;    // where the program runs; null: a scratch folder with the data
         bool hold_escape;      // the player quits at the title
         int status;
@@ -334,19 +395,15 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
         SCOPED_TRACE(c.how);
         ScratchDir dir;
         ChildResult r = run_in_child([&c] {
-            // Replaced by the watchdog's alarm once the exit begins: without
-            // one, this ends the child with SIGALRM.
-            alarm(10);
             if (c.folder && chdir(c.folder) != 0)
                 std::exit(90);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            script_reset();
-            script_set_time_limit(600000);
+            // Its alarm is replaced by the watchdog's once the exit begins:
+            // without one, it ends the child with SIGALRM.
+            start_program_child();
             script_hold_key(SDLK_ESCAPE, c.hold_escape);
             if (c.sig != 0) {
-                signal_at_first_present = c.sig;
-                script_on_present(raise_at_present);
+                signal_at_first_flip = c.sig;
+                script_on_flip(raise_at_flip);
             }
             std::atexit(block_forever);
             std::atexit(report_sdl_state);  // runs first: atexit's order is the reverse
@@ -357,4 +414,29 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler ran first: " << r.err;
     }
     rmdir(empty.c_str());
+}
+
+TEST(ExitWatchdog, TheLauncherOutlivesIt)
+{
+    ScratchDir dir;
+    // A launcher that runs past the watchdog's grace, then says where it
+    // ran: a watchdog alarm still pending at the hand-over would end it by
+    // SIGALRM first.
+    const std::string launcher_dir = dir.path() + "/launcher";
+    const std::string launcher = launcher_dir + "/menu";
+    ASSERT_TRUE(std::filesystem::create_directory(launcher_dir));
+    ASSERT_TRUE(write_file(launcher, "#!/bin/sh\nsleep " + std::to_string(EXIT_GRACE_S + 1) +
+                                         "\npwd\necho launcher ended\n"));
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    ChildResult r = run_in_child([&launcher_dir, &launcher] {
+        start_program_child();
+        script_hold_key(SDLK_ESCAPE, true);  // the player quits at the title
+        script_set_launcher(launcher_dir.c_str(), launcher.c_str());
+        std::exit(run_program());
+    });
+    EXPECT_TRUE(r.exited) << "the launcher ended by signal " << -r.status << ": " << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string said = std::filesystem::canonical(launcher_dir).string() + "\nlauncher ended\n";
+    ASSERT_GE(r.out.size(), said.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - said.size()), said) << "it ran in its own folder, to its end";
 }

@@ -1,8 +1,10 @@
-// test_surface.cpp -- picture loading, blits, the craft mask and presenting
+// test_surface.cpp -- picture loading, blits, the craft mask and flipping
 #include <gtest/gtest.h>
 
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/flip.h"
+#include "platform/clock.h"
 #include "support/headless.h"
 
 #include <unistd.h>
@@ -117,16 +119,16 @@ TEST(BlitRegion, OffScreenAndMissingSurfacesDrawQuietly)
     SDL_FreeSurface(sprite);
 }
 
-TEST(FlipScreen, PresentsAtMostOncePerRefresh)
+TEST(FlipScreen, FlipsAtMostOncePerRefresh)
 {
     start_headless(10000);
     flip_screen(screen);
-    uint32_t first = script_last_present_ms();
+    uint32_t first = script_last_flip_ms();
     // An unpaced loop: flips back to back take at least 16 ms each.
     for (int i = 0; i < 10; i++)
         flip_screen(screen);
-    EXPECT_EQ(script_last_present_ms() - first, 10 * FLIP_INTERVAL_MS);
-    EXPECT_EQ(script_presents(), 11);
+    EXPECT_EQ(script_last_flip_ms() - first, 10 * FLIP_INTERVAL_MS);
+    EXPECT_EQ(script_flips(), 11);
 }
 
 TEST(FlipScreen, NeverDelaysAPacedFrame)

@@ -10,7 +10,8 @@
 #include "frontend/title.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/flip.h"
+#include "platform/controls.h"
 #include "platform/sound.h"
 #include "support/front_support.h"
 
@@ -29,7 +30,7 @@ std::vector<SDL_Rect> watched_points()
     return points;
 }
 
-bool prompt_shown(const Presented& p)
+bool prompt_shown(const Flipped& p)
 {
     for (size_t i = 1; i < p.colours.size(); i++)
         if (close_colour(p.colours[i], 0xFFFFFF))
@@ -42,7 +43,7 @@ bool near_black(uint32_t c) { return close_colour(c, 0x000000); }
 // How one title sequence went, as its child reports it.
 struct TitleRun {
     int result = -1;
-    int presents = 0;
+    int flips = 0;
     bool ended_black = false;
     uint32_t ended_ms = 0;       // virtual time of return, after t0
     bool music_playing = false;  // the title music still played on return
@@ -63,14 +64,14 @@ TitleRun run_title(const std::function<void(uint32_t t0)>& script)
         const uint32_t t0 = script_now();
         script(t0);
         script_set_time_limit(t0 + 60000, 97);
-        watch_presents(watched_points());
+        watch_flips(watched_points());
         int result = title_sequence();
-        const auto& frames = presented();
-        std::fprintf(stdout, "\nresult %d presents %zu black %d ended %u music %d\ntoggles", result,
+        const auto& frames = flipped();
+        std::fprintf(stdout, "\nresult %d flips %zu black %d ended %u music %d\ntoggles", result,
                      frames.size(), !frames.empty() && near_black(frames.back().colours[0]),
                      script_now() - t0, Mix_PlayingMusic() != 0);
         bool shown = false;
-        for (const Presented& p : frames) {
+        for (const Flipped& p : frames) {
             if (prompt_shown(p) != shown) {
                 shown = !shown;
                 std::fprintf(stdout, " %u", p.at_ms - t0);
@@ -85,8 +86,8 @@ TitleRun run_title(const std::function<void(uint32_t t0)>& script)
         return run;
     }
     int black = 0, music = 0;
-    std::sscanf(out.c_str() + at, "\nresult %d presents %d black %d ended %u music %d", &run.result,
-                &run.presents, &black, &run.ended_ms, &music);
+    std::sscanf(out.c_str() + at, "\nresult %d flips %d black %d ended %u music %d", &run.result,
+                &run.flips, &black, &run.ended_ms, &music);
     run.ended_black = black;
     run.music_playing = music;
     size_t toggles = out.find("toggles", at);
@@ -129,7 +130,7 @@ TEST(Title, EscapeWinsOverAStartPressInTheSamePass)
     EXPECT_EQ(escape_alone.result, 1);
     EXPECT_EQ(escape_and_start.result, 1);
     // Both answered in the first pass of the wait.
-    EXPECT_EQ(escape_and_start.presents, escape_alone.presents);
+    EXPECT_EQ(escape_and_start.flips, escape_alone.flips);
 }
 
 TEST(Title, AQueuedStartOrQuitEndsTheFirstPass)
@@ -150,7 +151,7 @@ TEST(Title, AQueuedStartOrQuitEndsTheFirstPass)
         SCOPED_TRACE(c.what);
         TitleRun run = run_title(c.script);
         EXPECT_EQ(run.result, 0);
-        EXPECT_EQ(run.presents, first_pass.presents);
+        EXPECT_EQ(run.flips, first_pass.flips);
     }
 }
 
@@ -207,11 +208,11 @@ TEST(Title, ThePromptBlinksAndTheFadeOutAlwaysRuns)
 
 TEST(Title, ThePromptChangesOnlyAfterMoreThanASecond)
 {
-    // Presents that take 20 ms each: every pass reads the clock 20 ms after
+    // Flips that take 20 ms each: every pass reads the clock 20 ms after
     // the one before, so one pass comes exactly 1000 ms after a change and
     // must leave the prompt as it is; the next, 1020 ms after, changes it.
     TitleRun run = run_title([](uint32_t t0) {
-        script_set_present_cost(20);
+        script_set_flip_cost(20);
         script_button(t0 + 12000, BUTTON_START, true);
     });
     EXPECT_EQ(run.result, 0);

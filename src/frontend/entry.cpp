@@ -4,7 +4,7 @@
 #include "frontend/leaderboard.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 
 #include <array>
 #include <cstdio>
@@ -62,7 +62,7 @@ void make_room(int row)
 }
 
 // The three letters centred on line y, the one under the cursor in the
-// inverse font (red 100).
+// inverse font (TEXT_HIGHLIGHT).
 void draw_letters(const Initials& entry, int y)
 {
     const int x0 = (screen->w - text_width("A A A")) / 2;
@@ -70,8 +70,8 @@ void draw_letters(const Initials& entry, int y)
     for (int i = 0; i < 3; i++) {
         char text[2];
         std::snprintf(text, sizeof text, "%c", entry.letters[i]);
-        int grey = i == entry.cursor ? 100 : 255;
-        draw_text(xs[i], y, text, grey, grey, grey);
+        int shade = i == entry.cursor ? TEXT_HIGHLIGHT : TEXT_WHITE;
+        draw_text(xs[i], y, text, shade, shade, shade);
     }
 }
 
@@ -97,15 +97,15 @@ void enter_high_score(int score, int row)
     Initials entry;
     make_room(row);
 
-    clear_screen(0);
+    clear_screen(BLACK);
     flip_screen(screen);
-    clear_screen(0);
+    clear_screen(BLACK);
 
     // One pass per frame; every press queued since the last pass counts.
     while (!entry.done) {
         blit_region(background, screen, 0, 0, 0, 0, background->w, background->h);
         const char* title = "Enter Highscore";
-        draw_text((screen->w - text_width(title)) / 2, TITLE_Y, title, 255, 255, 255);
+        draw_text((screen->w - text_width(title)) / 2, TITLE_Y, title, TEXT_WHITE, TEXT_WHITE, TEXT_WHITE);
         SDL_Event event;
         while (poll_event(&event))
             handle_press(entry, event);

@@ -99,7 +99,7 @@ bool read_high_scores(HighScoreTable& table)
 
 bool write_high_scores(const HighScoreTable& table)
 {
-    save_log = {};
+    begin_save();
     const bool saved = save_table(table);
     // Where the working directory is not itself lasting storage (a web
     // browser's), the new table is copied to it now.

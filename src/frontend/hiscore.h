@@ -37,7 +37,7 @@ bool read_high_scores(HighScoreTable& table);
 // process may give it, and a symbolic link stays a link. A failed save
 // leaves no temporary file. In a web browser a save that succeeded is then
 // copied to the browser's storage before this returns
-// (sys_keep_saved_files). The steps a save reached are in save_log.
+// (sys_keep_saved_files).
 bool write_high_scores(const HighScoreTable& table);
 
 // Writes the built-in default table to the file (memory is untouched).

@@ -2,7 +2,7 @@
 #include "frontend/leaderboard.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 
 #include <cstdio>
 

@@ -8,6 +8,6 @@ enum LeaderboardMode : int {
     LEADERBOARD_WAIT = 1,  // with the "-Start-" footer, until the player leaves
 };
 
-// Draws the table on target and presents it; in wait mode until a quit
+// Draws the table on target and flips it; in wait mode until a quit
 // event, button 8 or the Space key. Returns 0.
 int show_leaderboard(SDL_Surface* target, const HighScoreTable& table, int mode);

@@ -4,7 +4,8 @@
 #include "frontend/leaderboard.h"
 #include "gfx/fade.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/sound.h"
 
 #include <SDL/SDL_image.h>
@@ -16,6 +17,12 @@ namespace {
 constexpr uint32_t MENU_FRAME_MS = 40;
 constexpr uint32_t ATTRACT_INTERVAL_MS = 8000;
 constexpr int FIRST_ITEM_Y = 150;
+
+// The two items, by their place from the top; an item's number is also
+// the MenuResult of choosing it.
+constexpr int FIRST_ITEM = 0;
+constexpr int SECOND_ITEM = 1;
+constexpr int NO_CHOICE = -1;  // no item chosen yet
 
 // The attract cycle's pages, in the order they follow each other.
 enum AttractPhase : int { PHASE_MENU = 0, PHASE_LEADERBOARD = 1, PHASE_CREDITS = 2 };
@@ -63,7 +70,7 @@ int draw_item(SDL_Surface* picture, int y)
 }
 
 // The menu itself: background, selection from the held keys and the
-// record, both items, flip. Returns the chosen item or -1.
+// record, both items, flip. Returns the chosen item or NO_CHOICE.
 int menu_frame(SDL_Surface* background, const ItemPictures& items, const SDL_Event& record,
                int& selection)
 {
@@ -71,22 +78,22 @@ int menu_frame(SDL_Surface* background, const ItemPictures& items, const SDL_Eve
         blit_region(background, screen, 0, 0, 0, 0, background->w, background->h);
 
     const uint8_t* keys = key_state();
-    int result = -1;
+    int result = NO_CHOICE;
     if (keys[SDLK_UP] || button_pressed(record, BUTTON_UP))
         selection--;
     else if (keys[SDLK_DOWN] || button_pressed(record, BUTTON_DOWN))
         selection++;
     else if (keys[SDLK_SPACE] || button_pressed(record, BUTTON_B))
         result = selection;
-    if (selection > 1)
-        selection = 0;
-    if (selection < 0)
-        selection = 1;
+    if (selection > SECOND_ITEM)
+        selection = FIRST_ITEM;
+    if (selection < FIRST_ITEM)
+        selection = SECOND_ITEM;
 
     // Item 1 sits right below item 0 as drawn, so it moves when item 0's
     // two pictures differ in height.
-    int h0 = draw_item(item_picture(items, 0, selection == 0), FIRST_ITEM_Y);
-    draw_item(item_picture(items, 1, selection == 1), FIRST_ITEM_Y + h0);
+    int h0 = draw_item(item_picture(items, FIRST_ITEM, selection == FIRST_ITEM), FIRST_ITEM_Y);
+    draw_item(item_picture(items, SECOND_ITEM, selection == SECOND_ITEM), FIRST_ITEM_Y + h0);
     flip_screen(screen);
     return result;
 }
@@ -104,25 +111,25 @@ int run_menu(int mode, SDL_Surface* background)
     // The attract timer counts from entry, loading and fade-in included.
     uint32_t deadline = get_ticks() + ATTRACT_INTERVAL_MS;
     ItemPictures items = load_items(mode);
-    clear_screen(0);
+    clear_screen(BLACK);
     SDL_Surface* menu_picture = nullptr;
     if (main_menu) {
         menu_picture = IMG_Load("data/gfx/menu.bmp");
         if (menu_picture)
-            fade(screen, menu_picture, 2, 0);
+            fade(screen, menu_picture, FADE_SECONDS, FADE_IN);
         background = menu_picture;
     }
 
-    int selection = 0;
+    int selection = FIRST_ITEM;
     int phase = PHASE_MENU;
     SDL_Event record{};
     record.type = SDL_NOEVENT;
-    int result = -1;
-    while (result == -1) {
+    int result = NO_CHOICE;
+    while (result == NO_CHOICE) {
         uint32_t frame_start = get_ticks();
         poll_into_record(record);
         if (quit_requested(record) || button_pressed(record, BUTTON_SELECT)) {
-            result = 0;
+            result = FIRST_ITEM;
             break;
         }
         // Any press brings the menu back and still acts on it below.

@@ -2,8 +2,9 @@
 #include "game/aliens.h"
 #include "game/bullets.h"
 #include "game/world.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/random.h"
 #include "platform/sound.h"
 
 namespace {
@@ -23,9 +24,19 @@ int height_of(int32_t kind)
     return image ? image->h : 0;
 }
 
+// The random rolls of the steering, each random_upto(sides): a new
+// heading is 1 to 15; a wanderer turns on 1 to 4 of
+// 10; a gunner fires on 11 to 15 of 15 and turns on 1 to 4.
+constexpr int HEADING_ROLL = 15;
+constexpr int WANDER_ROLL = 10;
+constexpr int WANDER_TURN_MAX = 4;
+constexpr int GUNNER_ROLL = 15;
+constexpr int GUNNER_FIRE_MIN = 11;
+constexpr int GUNNER_TURN_MAX = 4;
+
 void new_random_heading(Entity& alien)
 {
-    alien.heading = random_upto(15);
+    alien.heading = random_upto(HEADING_ROLL);
     Step step = direction_step(alien.heading);
     alien.dx = step.dx;
     alien.dy = step.dy;
@@ -73,20 +84,20 @@ void steer(Entity& alien, int index)
 {
     switch (alien.kind) {
     case Wanderer:
-        if (random_upto(10) <= 4)
+        if (random_upto(WANDER_ROLL) <= WANDER_TURN_MAX)
             new_random_heading(alien);
         break;
     case Chaser:
         chase(alien);
         break;
     case Gunner: {
-        const int roll = random_upto(15);
-        if (roll >= 11) {
+        const int roll = random_upto(GUNNER_ROLL);
+        if (roll >= GUNNER_FIRE_MIN) {
             if (count_bullets(index) == 0)
                 gunner_shot(alien, index);
             else
                 chase(alien);
-        } else if (roll <= 4) {
+        } else if (roll <= GUNNER_TURN_MAX) {
             new_random_heading(alien);
         } else {
             chase(alien);

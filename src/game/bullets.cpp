@@ -1,6 +1,7 @@
 // bullets.cpp -- the six-slot shot table shared by the craft and the gunners
 #include "game/bullets.h"
 #include "game/world.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 
 // A slot is free for firing at life 0 or less, and live everywhere else at

@@ -6,6 +6,7 @@
 #include "game/items.h"
 #include "game/world.h"
 #include "gfx/overlap.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include "game/aliens.h"
 #include "game/bullets.h"
 #include "game/world.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/sound.h"
 
 namespace {

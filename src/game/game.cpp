@@ -11,7 +11,9 @@
 #include "gfx/fade.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/random.h"
 
 #include <cstdio>
 
@@ -21,9 +23,13 @@ constexpr int RUN_ON = -1;  // run state while the level goes on
 constexpr int RUN_END = 1;  // the game ends after the current frame
 
 constexpr int START_LIVES = 3;
-constexpr int FADE_SECONDS = 2;
-constexpr int FADE_IN = 0;
 constexpr uint32_t PICTURE_HOLD_MS = 1000;  // after each level or game-over fade
+
+// The score line's texts: the score's and the lives' left edges and their
+// top, in screen pixels.
+constexpr int SCORE_X = 69;
+constexpr int LIVES_X = 245;
+constexpr int SCORE_LINE_Y = 5;
 
 // The score line, kept drawn between frames (its texts seldom change).
 TextLine score_text{};
@@ -58,7 +64,7 @@ bool pause_wanted(const uint8_t* keys, const SDL_Event& record)
 }
 
 // The pause menu over a copy of the screen as it is now; returns its choice
-// (0 Resume, 1 Quit). Without a copy it is drawn over the star field.
+// (MENU_RESUME or MENU_QUIT). Without a copy it is drawn over the star field.
 int pause_menu(const GamePictures& pictures)
 {
     SDL_Surface* snapshot = SDL_DisplayFormat(screen);
@@ -82,7 +88,7 @@ void play_frame(GameRun& run)
     const uint8_t* keys = key_state();
 
     bool input = true;
-    if (pause_wanted(keys, run.record) && pause_menu(run.pictures) == 1) {
+    if (pause_wanted(keys, run.record) && pause_menu(run.pictures) == MENU_QUIT) {
         // Quit: this frame still runs to its end, without its input step.
         run.state = RUN_END;
         input = false;
@@ -157,14 +163,14 @@ void game_frame_draw(const GamePictures& pictures)
     blit_whole(pictures.hud, 0, 0);
     char text[32];
     std::snprintf(text, sizeof text, "Score %i", static_cast<int>(game.score));
-    draw_text_line(score_text, 69, 5, text, 255);
+    draw_text_line(score_text, SCORE_X, SCORE_LINE_Y, text, TEXT_WHITE);
     std::snprintf(text, sizeof text, "Lives %i", static_cast<int>(game.lives));
-    draw_text_line(lives_text, 245, 5, text, 255);
+    draw_text_line(lives_text, LIVES_X, SCORE_LINE_Y, text, TEXT_WHITE);
 }
 
 int run_game()
 {
-    clear_screen(0);
+    clear_screen(BLACK);
     GameRun run{};
     run.pictures = load_game_pictures();
     run.record.type = SDL_NOEVENT;

@@ -32,7 +32,7 @@ void free_game_pictures(GamePictures& pictures);
 // the collision pass. Also called by the benchmarks.
 void game_frame_update(int thrust);
 
-// Draws one game frame onto the screen, without presenting it: background,
+// Draws one game frame onto the screen, without flipping it: background,
 // items, bullets, aliens, craft (which advances its explosion), overlay,
 // score and lives. Also called by the benchmarks.
 void game_frame_draw(const GamePictures& pictures);

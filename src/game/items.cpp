@@ -1,8 +1,19 @@
 // items.cpp -- the power items: the grid of a level, drawing, collecting
 #include "game/items.h"
 #include "game/world.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "platform/sound.h"
+
+namespace {
+
+// The grid's cells: GRID_CELLS across and down the screen less its
+// margins, in pixels (the score line's band at the top).
+constexpr int GRID_CELLS = 5;
+constexpr int GRID_MARGIN_X = 10;
+constexpr int GRID_MARGIN_Y = 25;
+
+}  // namespace
 
 void layout_power_items()
 {
@@ -10,8 +21,8 @@ void layout_power_items()
     // a multiple of 5 (not 0), so the first row holds six items; on the
     // 320-pixel screen the sixth lands at x = 341, beyond the right edge,
     // and the 25 items on screen are exactly the count to collect.
-    const int column_step = (screen->w - 10) / 5;
-    const int row_step = (screen->h - 25) / 5;
+    const int column_step = (screen->w - GRID_MARGIN_X) / GRID_CELLS;
+    const int row_step = (screen->h - GRID_MARGIN_Y) / GRID_CELLS;
     const int x0 = column_step / 2;
     int x = x0;
     int y = row_step / 4 + row_step / 2;
@@ -23,7 +34,7 @@ void layout_power_items()
         item.dy = 0;
         item.active = 1;
         x += column_step;
-        if (i > 0 && i % 5 == 0) {
+        if (i > 0 && i % GRID_CELLS == 0) {
             y += row_step;
             x = x0;
         }

@@ -1,6 +1,6 @@
 // world.cpp -- the game's world record and the heading table
 #include "game/world.h"
-#include "platform/input.h"
+#include "platform/clock.h"
 
 GameState initial_game_state()
 {

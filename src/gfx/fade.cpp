@@ -6,7 +6,7 @@
 // (opaque), handed to SDL as the per-surface alpha of the blended surface.
 #include "gfx/fade.h"
 #include "gfx/surface.h"
-#include "platform/input.h"
+#include "platform/clock.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -86,7 +86,7 @@ void fade(SDL_Surface* target, SDL_Surface* source, int seconds, int direction)
 
     uint32_t last = get_ticks();
     float duration = duration_ms(seconds);
-    bool fade_in = direction == 0;
+    bool fade_in = direction == FADE_IN;
     float level = fade_in ? OPAQUE : 0.0f;
     float step = fade_in ? -OPAQUE : OPAQUE;
     // The ticks are read after the blits and before the flip. The loop ends

@@ -16,9 +16,6 @@ namespace {
 // Glyph cells in a sheet's single row, one per byte value.
 constexpr int GLYPH_CELLS = 256;
 
-// The red component that selects the inverse sheet.
-constexpr int INVERSE_RED = 100;
-
 int glyph_width(const SDL_Surface* sheet) { return sheet->w / GLYPH_CELLS; }
 
 void free_sheet(SDL_Surface*& sheet)

@@ -17,8 +17,20 @@ void free_fonts();
 // format). Null, after "Error Loading Font" on stderr, when it cannot.
 SDL_Surface* read_font_sheet(const char* path);
 
+// The red component that selects the inverse sheet; any other red draws
+// with the normal one.
+constexpr int INVERSE_RED = 100;
+
+// The shades the screens draw text in, given to draw_text as red, green
+// and blue alike.
+enum TextColour : int {
+    TEXT_WHITE = 255,              // the normal sheet: prompts, titles, the score line
+    TEXT_HIGHLIGHT = INVERSE_RED,  // the inverse sheet: the letter under the entry's cursor
+};
+
 // Draws text on the screen with its top-left corner at (x, y): with the
-// inverse sheet when red is 100, else the normal one. Only red matters.
+// inverse sheet when red is INVERSE_RED, else the normal one. Only red
+// matters.
 void draw_text(int x, int y, const char* text, int red, int green, int blue);
 
 // Width of text in pixels: its length times the normal glyph width; 0

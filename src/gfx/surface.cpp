@@ -1,8 +1,7 @@
-// surface.cpp -- the display surface, sprite images, picture loading and blits
+// surface.cpp -- the display surface, picture loading, blits and flip_screen
 #include "gfx/surface.h"
 #include "gfx/drawform.h"
-#include "platform/input.h"
-#include "platform/sys.h"
+#include "platform/flip.h"
 
 #include <SDL/SDL_image.h>
 #include <cstdio>
@@ -10,11 +9,6 @@
 #include <cstring>
 
 SDL_Surface* screen = nullptr;
-SDL_Surface* power_image = nullptr;
-SDL_Surface* bullet_image = nullptr;
-SDL_Surface* explode_image = nullptr;
-SDL_Surface* player_image = nullptr;
-std::array<SDL_Surface*, 3> alien_images{};
 
 // Pixel masks of the 32-bit collision mask: bytes R, G, B, A in memory on
 // a little-endian machine.
@@ -76,36 +70,6 @@ void free_image(SDL_Surface* picture)
     SDL_FreeSurface(picture);
 }
 
-void load_sprite_images()
-{
-    free_sprite_forms();
-    std::fprintf(stderr, "Load Images Start\n");
-    power_image = load_image("data/gfx/power.png", Conversion::Alpha);
-    bullet_image = load_image("data/gfx/bullet.png", Conversion::Alpha);
-    explode_image = load_image("data/gfx/explode.png", Conversion::Alpha);
-    player_image = load_image("data/gfx/player.png", Conversion::Alpha);
-    for (int n = 1; n <= 3; n++) {
-        char path[64];
-        std::snprintf(path, sizeof path, "data/gfx/alien%i.png", n);
-        alien_images[n - 1] = load_image(path, Conversion::Alpha);
-    }
-    std::fprintf(stderr, "Load Images End\n");
-    for (SDL_Surface* sprite : {power_image, bullet_image, alien_images[0], alien_images[1], alien_images[2]})
-        add_drawing_form(sprite, sprite->w, true);
-    add_drawing_form(explode_image, FRAME_SIZE, true);
-    add_drawing_form(player_image, FRAME_SIZE, true);
-}
-
-void free_sprite_images()
-{
-    free_sprite_forms();
-    for (SDL_Surface** image : {&power_image, &bullet_image, &player_image, &explode_image,
-                                &alien_images[0], &alien_images[1], &alien_images[2]}) {
-        SDL_FreeSurface(*image);
-        *image = nullptr;
-    }
-}
-
 void blit_region(SDL_Surface* source, SDL_Surface* destination,
                  int sx, int sy, int dx, int dy, int w, int h)
 {
@@ -158,20 +122,4 @@ void clear_screen(uint32_t colour)
         SDL_FillRect(screen, nullptr, colour);
 }
 
-void flip_screen(SDL_Surface* surface)
-{
-    // On a desktop SDL_Flip returns at once; wait out the rest of a display
-    // refresh so that the unpaced screens do not spin a core.
-    static bool flipped = false;
-    static uint32_t last_flip = 0;
-    if (flipped) {
-        uint32_t since = get_ticks() - last_flip;
-        if (since < FLIP_INTERVAL_MS)
-            delay_ms(FLIP_INTERVAL_MS - since);
-    }
-    // Counted from the start of the present: a display that takes its time
-    // to show the frame is not waited for twice.
-    last_flip = get_ticks();
-    flipped = true;
-    sys_present(surface);
-}
+void flip_screen(SDL_Surface* surface) { flip_frame(surface); }

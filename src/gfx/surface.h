@@ -1,25 +1,14 @@
-// surface.h -- the display surface, sprite images, picture loading and blits
+// surface.h -- the display surface, picture loading, blits and flip_screen
 #pragma once
 #include <SDL/SDL.h>
-#include <array>
+#include <cstdint>
 
 constexpr int SCREEN_WIDTH = 320;
 constexpr int SCREEN_HEIGHT = 240;
 constexpr int SCREEN_BPP = 16;
 
-// Side of one frame of the craft and explosion sheets, in pixels.
-constexpr int FRAME_SIZE = 24;
-
 // The display surface, set once by start-up; owned by SDL.
 extern SDL_Surface* screen;
-
-// The sprite images, loaded once by load_sprite_images and freed by the
-// exit handler; 32-bit with per-pixel alpha. Null until loaded.
-extern SDL_Surface* power_image;    // one power item
-extern SDL_Surface* bullet_image;   // every bullet
-extern SDL_Surface* explode_image;  // 24 x 24 explosion frames side by side
-extern SDL_Surface* player_image;   // 24 x 24 craft frames, one per heading
-extern std::array<SDL_Surface*, 3> alien_images;  // by AlienKind
 
 // How a loaded picture is converted to the display's format.
 enum class Conversion {
@@ -31,7 +20,7 @@ enum class Conversion {
     // have transparent runs to skip, and blit_region draws those onto the
     // screen instead: exactly the same pixels for a fraction of the work.
     // Free such a picture with free_image. (The sprite images get the
-    // same from load_sprite_images.)
+    // same from load_sprite_images, gfx/sprites.h.)
     Overlay,
 };
 
@@ -50,14 +39,6 @@ SDL_Surface* convert_image(SDL_Surface* loaded, Conversion conversion);
 // an Overlay picture keeps. Null is ignored.
 void free_image(SDL_Surface* picture);
 
-// Loads the seven sprite images (fatal on failure), between the lines
-// "Load Images Start" and "Load Images End" on stderr. Called once by the
-// title sequence.
-void load_sprite_images();
-
-// Frees the seven sprite images and sets the handles to null.
-void free_sprite_images();
-
 // Blits the w x h rectangle at (sx, sy) of source to (dx, dy) of
 // destination, clipped by SDL. A failure is printed as "Error: %s\n" when
 // SDL's error text is longer than one character. A null surface is
@@ -75,11 +56,13 @@ void blit_whole(SDL_Surface* image, int x, int y);
 // the same bytes.
 SDL_Surface* copy_region(SDL_Surface* source, int x, int y, int w, int h);
 
-// Fills the whole screen with the pixel value colour (callers pass 0).
+// The pixel value of black in every display format.
+constexpr uint32_t BLACK = 0;
+
+// Fills the whole screen with the pixel value colour (callers pass BLACK).
 void clear_screen(uint32_t colour);
 
-// Presents the surface. Presents at most once per display refresh: when
-// less than FLIP_INTERVAL_MS have passed since the previous present, it
-// first waits out the rest, so unpaced screens do not spin a desktop core.
+// Shows the surface: flip_frame (platform/flip.h), which flips at most
+// once per display refresh (FLIP_INTERVAL_MS), waiting out the rest first,
+// so unpaced screens do not spin a desktop core.
 void flip_screen(SDL_Surface* surface);
-constexpr uint32_t FLIP_INTERVAL_MS = 16;

@@ -7,6 +7,13 @@
 // Windows").
 #pragma once
 
+// The handheld's launcher, which replaces the game when it ends, and its
+// directory. Absent on a desktop, where the process simply ends with its
+// status. The game's backends hand these to hand_over_to_launcher
+// (sys_launcher); the scripted one lets a test name another.
+constexpr const char* LAUNCHER_DIR = "/usr/gp2x";
+constexpr const char* LAUNCHER_PATH = "/usr/gp2x/gp2xmenu";
+
 // How long, in seconds, the exit may take once it has begun before the
 // watchdog ends the process itself (watch_exit).
 constexpr unsigned EXIT_GRACE_S = 3;
@@ -22,7 +29,7 @@ void catch_end_requests();
 
 // A safe point: when a request to end is pending and the exit has not
 // begun, calls exit(-signal). Called by the backends' sys_poll_event,
-// sys_present and sys_delay, which every screen, fade and pause reaches
+// sys_flip and sys_delay, which every screen, fade and pause reaches
 // many times a second; never in the middle of a high-score save, which
 // calls none of them, so a save always completes.
 void end_if_requested();
@@ -34,7 +41,8 @@ void end_if_requested();
 // with status. Requests to end are ignored from here on.
 void watch_exit(int status);
 
-// Replaces the process with the handheld's launcher, from its directory:
+// Replaces the process with the launcher sys_launcher names, from its
+// directory:
 // returns only where there is none (a desktop). Stops the watchdog's clock
 // first (the launcher would inherit it) and starts it again if the launch
 // fails. Safe inside a signal handler: the watchdog calls it too.

@@ -4,7 +4,7 @@
 // Windows (ending_win.cpp); where a target has no signals these calls do
 // nothing.
 #include "platform/ending.h"
-#include "platform/start.h"
+#include "platform/sys.h"
 
 #include <csignal>
 #include <initializer_list>
@@ -108,11 +108,12 @@ void hand_over_to_launcher()
 {
     // A pending alarm survives exec and would kill the launcher.
     const unsigned left = alarm(0);
-    if (chdir(LAUNCHER_DIR) != 0) {
+    const Launcher launcher = sys_launcher();
+    if (chdir(launcher.dir) != 0) {
         // No launcher directory: the exec below fails too.
     }
-    char* argv[] = {const_cast<char*>(LAUNCHER_PATH), nullptr};
-    execve(LAUNCHER_PATH, argv, environ);
+    char* argv[] = {const_cast<char*>(launcher.path), nullptr};
+    execve(launcher.path, argv, environ);
     if (left != 0)
         alarm(left);
 }

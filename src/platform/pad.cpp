@@ -1,6 +1,6 @@
 // pad.cpp -- a game controller's standard layout turned into the handheld's buttons
 #include "platform/pad.h"
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/sys.h"
 
 #include <array>

@@ -3,22 +3,19 @@
 // sdl12-compat can present a pad that SDL2's controller database knows in
 // one standard layout (buttons in SDL's game-controller order, the d-pad as
 // buttons 11 to 14, the sticks and triggers as axes 0 to 5). The polling
-// calls of input.h pass every event through here before any screen sees it,
+// calls of controls.h pass every event through here before any screen sees it,
 // so that such a pad drives every screen as the handheld's own pad does.
 // Any other pad keeps its raw button numbers; a hat (d-pad) of any pad
 // becomes the direction buttons.
 #pragma once
 #include <SDL/SDL.h>
 
+#include "platform/sys.h"
+
 // How joystick 0 numbers its buttons.
 enum PadLayout : int {
     PAD_RAW = 0,       // the handheld's own numbering (PadButton), or unknown
     PAD_STANDARD = 1,  // SDL's game-controller order, through sdl12-compat
-};
-
-// Joystick 0 as SDL 1.2 presents it; -1 in every field when there is none.
-struct PadShape {
-    int buttons, axes, hats;
 };
 
 // The layout of a pad of this shape. sdl12-compat (1.2.60 on SDL2 2.26)
@@ -67,9 +64,10 @@ int pad_translate(const SDL_Event& in, PadLayout layout, SDL_Event out[PAD_MAX_E
 // Takes the next translated event into *event (may be null); 1, or 0 when
 // none is pending. Polls the backend as often as it must to find one; the
 // layout is read from the backend's joystick 0 at the first joystick event.
-// The one way input.h's polling calls reach the event queue.
+// The one way controls.h's polling calls reach the event queue.
 int pad_poll(SDL_Event* event);
 
 // Forgets the held controls, the events waiting to be handed out and the
-// layout, as at program start. Called by the scripted backend's reset.
+// layout, as at program start. Called by tests and tools that start a
+// run afresh, with script_reset.
 void pad_reset();

@@ -4,7 +4,6 @@
 // save_replacing. Chosen at link time with the operating system:
 // save_posix.cpp (Linux, the handheld, the browser) or save_win.cpp.
 #pragma once
-#include <array>
 #include <cstddef>
 
 // The steps of a save, in the order they run: Open (the temporary file),
@@ -13,21 +12,19 @@
 // puts the folder's entry on the disk, so there is no SyncFolder.
 enum class SaveStep { None, Open, Write, Sync, Rename, SyncFolder, InPlace };
 
-// For tests: when save_fault names a step, that step fails as a refused
-// folder, a full disk or an I/O error would, and the save goes on as it
-// does after a real failure. Always SaveStep::None in the game.
-extern SaveStep save_fault;
+// The save's seam, chosen at link time with the backend: sys_savesteps.cpp
+// (the game: nothing is noted, no step fails) or sys_savefaults.cpp (tests
+// and tools: the steps are logged and a test may make one fail; see
+// save_faults.h).
 
-// For tests: the steps the last save reached, in order.
-struct SaveLog {
-    std::array<SaveStep, 8> steps;
-    int count;
-};
-extern SaveLog save_log;
+// A save of the high-score table begins. Called by write_high_scores.
+void begin_save();
 
-// Notes that a save reached step; false when a test made that step fail.
-// Called by the save_replacing of each system.
-bool save_reach(SaveStep step);
+// The save has reached step; false when that step is to fail as a refused
+// folder, a full disk or an I/O error would, and the save then goes on as
+// it does after a real failure. Called by the save_replacing of each
+// system before each step.
+bool reach_save_step(SaveStep step);
 
 // Makes bytes the whole content of the file name (relative to the working
 // directory); true when the new content is on the disk.
@@ -37,5 +34,5 @@ bool save_reach(SaveStep step);
 // moment leaves the old content or the new one whole. A failed save
 // leaves no temporary file. Each system's details (links, owners, a
 // folder that refuses the temporary file, a file another program holds
-// open) are in its file. save_log is cleared by the caller.
+// open) are in its file. The caller begins the save (begin_save).
 bool save_replacing(const char* name, const unsigned char* bytes, size_t size);

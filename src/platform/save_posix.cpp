@@ -51,7 +51,7 @@ std::string folder_of(const std::string& path)
 // Writes all size bytes to fd, across short writes; false on an error.
 bool write_all(int fd, const unsigned char* bytes, size_t size)
 {
-    if (!save_reach(SaveStep::Write)) {
+    if (!reach_save_step(SaveStep::Write)) {
         errno = ENOSPC;
         return false;
     }
@@ -75,7 +75,7 @@ bool write_all(int fd, const unsigned char* bytes, size_t size)
 bool write_whole_and_close(int fd, const unsigned char* bytes, size_t size)
 {
     bool written = write_all(fd, bytes, size) && ftruncate(fd, static_cast<off_t>(size)) == 0;
-    bool synced = written && save_reach(SaveStep::Sync) && fsync(fd) == 0;
+    bool synced = written && reach_save_step(SaveStep::Sync) && fsync(fd) == 0;
     bool closed = close(fd) == 0;
     return synced && closed;
 }
@@ -84,7 +84,7 @@ bool write_whole_and_close(int fd, const unsigned char* bytes, size_t size)
 // to sync a folder, and the new file is already in place by then.
 void sync_folder(const std::string& folder)
 {
-    if (!save_reach(SaveStep::SyncFolder))
+    if (!reach_save_step(SaveStep::SyncFolder))
         return;
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -109,7 +109,7 @@ bool keep_owner_and_mode(int fd, const struct stat& old)
 // save, for when a replace is refused. Never creates the file.
 bool write_in_place(const std::string& path, const unsigned char* bytes, size_t size)
 {
-    int fd = save_reach(SaveStep::InPlace) ? open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    int fd = reach_save_step(SaveStep::InPlace) ? open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1;
     return fd >= 0 && write_whole_and_close(fd, bytes, size);
 }
 
@@ -133,7 +133,7 @@ bool save_replacing(const char* name, const unsigned char* bytes, size_t size)
     std::string temp = target + ".tmp";
     // O_NOFOLLOW: a link planted under the temporary name is not written
     // through.
-    int fd = save_reach(SaveStep::Open)
+    int fd = reach_save_step(SaveStep::Open)
                  ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644)
                  : -1;
     if (fd < 0)
@@ -144,7 +144,7 @@ bool save_replacing(const char* name, const unsigned char* bytes, size_t size)
         return write_in_place(target, bytes, size);
     }
 
-    bool replaced = write_whole_and_close(fd, bytes, size) && save_reach(SaveStep::Rename) &&
+    bool replaced = write_whole_and_close(fd, bytes, size) && reach_save_step(SaveStep::Rename) &&
                     std::rename(temp.c_str(), target.c_str()) == 0;
     if (!replaced) {
         unlink(temp.c_str());

@@ -43,7 +43,7 @@ std::wstring wide(const char* text)
 // false when any step fails. file is closed either way.
 bool write_whole_and_close(HANDLE file, const unsigned char* bytes, size_t size)
 {
-    bool written = save_reach(SaveStep::Write);
+    bool written = reach_save_step(SaveStep::Write);
     const unsigned char* next = bytes;
     size_t left = size;
     while (written && left > 0) {
@@ -54,7 +54,7 @@ bool write_whole_and_close(HANDLE file, const unsigned char* bytes, size_t size)
         left -= n;
     }
     written = written && SetEndOfFile(file);
-    const bool flushed = written && save_reach(SaveStep::Sync) && FlushFileBuffers(file);
+    const bool flushed = written && reach_save_step(SaveStep::Sync) && FlushFileBuffers(file);
     const bool closed = CloseHandle(file) != 0;
     return flushed && closed;
 }
@@ -63,7 +63,7 @@ bool write_whole_and_close(HANDLE file, const unsigned char* bytes, size_t size)
 // that refuses the temporary file. Never creates the file.
 bool write_in_place(const std::wstring& path, const unsigned char* bytes, size_t size)
 {
-    if (!save_reach(SaveStep::InPlace))
+    if (!reach_save_step(SaveStep::InPlace))
         return false;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -74,7 +74,7 @@ bool write_in_place(const std::wstring& path, const unsigned char* bytes, size_t
 // on target refuses it.
 bool replace(const std::wstring& temp, const std::wstring& target)
 {
-    if (!save_reach(SaveStep::Rename))
+    if (!reach_save_step(SaveStep::Rename))
         return false;
     for (int attempt = 0; attempt < REPLACE_TRIES; attempt++) {
         if (MoveFileExW(temp.c_str(), target.c_str(),
@@ -100,7 +100,7 @@ bool save_replacing(const char* name, const unsigned char* bytes, size_t size)
     if (had_file && (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
 
-    HANDLE file = save_reach(SaveStep::Open)
+    HANDLE file = reach_save_step(SaveStep::Open)
                       ? CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr)
                       : INVALID_HANDLE_VALUE;

@@ -1,7 +1,7 @@
 // script.h -- scripting the headless platform: virtual clock, events, keys
 //
 // Only tests and tools link this (with sys_script.cpp). The virtual clock
-// starts at 0 and moves only by sys_delay, script_advance and the present
+// starts at 0 and moves only by sys_delay, script_advance and the flip
 // cost; scripted events become pending when the clock reaches their time,
 // and a key event changes the key state at that moment, as SDL's pump does.
 #pragma once
@@ -10,9 +10,10 @@
 #include <string>
 
 // Forgets every scripted event, releases every key, sets the clock to
-// start_ms and the present cost to 0, clears counters, injected faults and
-// the time limit, removes the scripted joystick and resets the pad
-// translation (pad.h).
+// start_ms and the flip cost to 0, clears counters, injected faults,
+// the launcher and the time limit and removes the scripted joystick. The pad translation
+// above the backend keeps its state: callers that start afresh call
+// pad_reset (pad.h) too.
 void script_reset(uint32_t start_ms = 0);
 
 // The virtual clock, in milliseconds.
@@ -41,28 +42,32 @@ void script_hold_key(SDLKey key, bool held);
 // Events scripted but not yet polled (due or not).
 int script_pending();
 
-// Milliseconds each present takes on the virtual clock (a display that
+// Milliseconds each flip takes on the virtual clock (a display that
 // needs time to show a frame); 0 by default.
-void script_set_present_cost(uint32_t ms);
+void script_set_flip_cost(uint32_t ms);
 
-// Number of presents since the last reset, and the virtual time of the
+// Number of flips since the last reset, and the virtual time of the
 // last one.
-int script_presents();
-uint32_t script_last_present_ms();
+int script_flips();
+uint32_t script_last_flip_ms();
 
-// Called with the surface at every present, before the clock moves
+// Called with the surface at every flip, before the clock moves
 // (screenshots, frame checks); null to remove.
-void script_on_present(void (*hook)(SDL_Surface* surface));
+void script_on_flip(void (*hook)(SDL_Surface* surface));
 
 // Makes the next display-mode request fail, as a refused mode would.
 void script_refuse_video_mode(bool refuse);
 
+// The launcher the exit hands over to (sys_launcher): path, started from
+// dir. The game's own (ending.h) until the next reset.
+void script_set_launcher(const char* dir, const char* path);
+
 // Ends any loop that waits on the clock: once the clock passes limit_ms,
-// the next sys_delay or present calls std::exit(status); a non-zero status
+// the next sys_delay or flip calls std::exit(status); a non-zero status
 // is explained by a line on stderr naming the limit, status 0 (a planned
 // end, as the replay tool uses it) ends quietly. While a limit is set, a
 // loop that reads the clock a million times without it moving (one that
-// never waits, presents or delays) is ended the same way, with status 97
+// never waits, flips or delays) is ended the same way, with status 97
 // when status is 0. 0 as limit_ms turns both off. Guards tests against a
 // screen or game that never returns.
 void script_set_time_limit(uint32_t limit_ms, int status = 97);

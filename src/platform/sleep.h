@@ -10,6 +10,7 @@
 // Waits ms milliseconds. Called by sys_delay.
 void sleep_ms(uint32_t ms);
 
-// After every call of sys_present, whether or not the frame was sent to
-// the display; makes sure the display gets its turn to show the frames.
-void after_present();
+// After every flip, whether or not the frame was sent to the display
+// (sys_flip, sys_flip_unchanged); makes sure the display gets its turn to
+// show the frames.
+void after_flip();

@@ -6,6 +6,6 @@
 // disk. The web backend (sys_web.cpp) has its own.
 #include "platform/sys.h"
 
-void sys_prepare_files() {}
+void sys_prepare_files(const char*) {}
 
 void sys_keep_saved_files() {}

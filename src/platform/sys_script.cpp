@@ -21,7 +21,7 @@ struct ScriptedEvent {
 };
 
 uint32_t now_ms = 0;
-uint32_t present_cost_ms = 0;
+uint32_t flip_cost_ms = 0;
 uint32_t time_limit_ms = 0;
 int time_limit_status = 97;
 // Clock readings since the clock last moved: a loop that keeps reading a
@@ -30,12 +30,25 @@ constexpr uint32_t STALL_READINGS = 1000000;
 constexpr int STALL_STATUS = 97;
 uint32_t readings_at = 0;
 uint32_t readings = 0;
-int presents = 0;
-uint32_t last_present_ms = 0;
+int flips = 0;
+uint32_t last_flip_ms = 0;
 bool refuse_video_mode = false;
-void (*present_hook)(SDL_Surface*) = nullptr;
+void (*flip_hook)(SDL_Surface*) = nullptr;
 constexpr PadShape NO_PAD = {-1, -1, -1};
 PadShape pad_shape = NO_PAD;
+
+// A test's launcher (script_set_launcher); empty for the game's. Plain
+// arrays: the exit's watchdog may read them while the exit destroys the
+// program's objects.
+constexpr size_t LAUNCHER_NAME_BYTES = 512;
+char launcher_dir[LAUNCHER_NAME_BYTES];
+char launcher_path[LAUNCHER_NAME_BYTES];
+
+void set_launcher(const char* dir, const char* path)
+{
+    std::snprintf(launcher_dir, sizeof launcher_dir, "%s", dir);
+    std::snprintf(launcher_path, sizeof launcher_path, "%s", path);
+}
 
 std::deque<ScriptedEvent> scripted;  // in due order
 std::deque<SDL_Event> pending;       // due, not yet polled
@@ -131,16 +144,29 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
 
 PadShape sys_pad_shape() { return pad_shape; }
 
+// Empty until a test names one: then the game's.
+Launcher sys_launcher()
+{
+    if (launcher_path[0] == '\0')
+        return {LAUNCHER_DIR, LAUNCHER_PATH};
+    return {launcher_dir, launcher_path};
+}
+
 void sys_pad_setup() {}
 
-int sys_present(SDL_Surface* surface)
+// Every frame is flipped: the tests and tools watch each one.
+bool sys_skips_unchanged_frames() { return false; }
+
+void sys_flip_unchanged() { end_if_requested(); }
+
+int sys_flip(SDL_Surface* surface)
 {
     int result = SDL_Flip(surface);
-    if (present_hook)
-        present_hook(surface);
-    presents++;
-    now_ms += present_cost_ms;
-    last_present_ms = now_ms;
+    if (flip_hook)
+        flip_hook(surface);
+    flips++;
+    now_ms += flip_cost_ms;
+    last_flip_ms = now_ms;
     check_time_limit();
     // After the hook: a signal a test raises there ends the run here.
     end_if_requested();
@@ -152,19 +178,20 @@ int sys_present(SDL_Surface* surface)
 void script_reset(uint32_t start_ms)
 {
     now_ms = start_ms;
-    present_cost_ms = 0;
+    flip_cost_ms = 0;
     time_limit_ms = 0;
     time_limit_status = 97;
     readings = 0;
-    presents = 0;
-    last_present_ms = 0;
+    flips = 0;
+    last_flip_ms = 0;
     refuse_video_mode = false;
-    present_hook = nullptr;
+    flip_hook = nullptr;
     scripted.clear();
     pending.clear();
     keys.fill(0);
     pad_shape = NO_PAD;
-    pad_reset();
+    launcher_dir[0] = '\0';
+    launcher_path[0] = '\0';
 }
 
 uint32_t script_now() { return now_ms; }
@@ -231,15 +258,17 @@ int script_pending()
     return static_cast<int>(scripted.size() + pending.size());
 }
 
-void script_set_present_cost(uint32_t ms) { present_cost_ms = ms; }
+void script_set_flip_cost(uint32_t ms) { flip_cost_ms = ms; }
 
-int script_presents() { return presents; }
+int script_flips() { return flips; }
 
-uint32_t script_last_present_ms() { return last_present_ms; }
+uint32_t script_last_flip_ms() { return last_flip_ms; }
 
-void script_on_present(void (*hook)(SDL_Surface*)) { present_hook = hook; }
+void script_on_flip(void (*hook)(SDL_Surface*)) { flip_hook = hook; }
 
 void script_refuse_video_mode(bool refuse) { refuse_video_mode = refuse; }
+
+void script_set_launcher(const char* dir, const char* path) { set_launcher(dir, path); }
 
 void script_set_time_limit(uint32_t limit_ms, int status)
 {

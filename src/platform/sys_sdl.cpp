@@ -4,7 +4,6 @@
 // handheld, with sys_web.cpp in a web browser (each gives sleep.h).
 #include "platform/sys.h"
 #include "platform/ending.h"
-#include "platform/present.h"
 #include "platform/sleep.h"
 #include "platform/window.h"
 
@@ -48,15 +47,25 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
     return SDL_SetVideoMode(width, height, bpp, flags);
 }
 
-// An unchanged frame is not sent to the display again (see present.h):
-// the player sees the same screen for a fraction of the work.
-int sys_present(SDL_Surface* surface)
+int sys_flip(SDL_Surface* surface)
 {
     end_if_requested();
-    const int result = present_wanted(surface, SDL_GetTicks()) ? SDL_Flip(surface) : 0;
-    after_present();
+    const int result = SDL_Flip(surface);
+    after_flip();
     return result;
 }
+
+// An unchanged frame is not sent to the display again (flip.h): the player
+// sees the same screen for a fraction of the work.
+bool sys_skips_unchanged_frames() { return true; }
+
+void sys_flip_unchanged()
+{
+    end_if_requested();
+    after_flip();
+}
+
+Launcher sys_launcher() { return {LAUNCHER_DIR, LAUNCHER_PATH}; }
 
 PadShape sys_pad_shape()
 {

@@ -6,4 +6,4 @@
 void sleep_ms(uint32_t ms) { SDL_Delay(ms); }
 
 // SDL_Flip has handed the frame to the display when it returns.
-void after_present() {}
+void after_flip() {}

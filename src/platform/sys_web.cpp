@@ -22,7 +22,6 @@
 // can be unwound, so every wait is called directly from here; SDL2's own
 // (SDL_Delay, reached through sdl12-compat's function table) are switched
 // off by web/pre.js.
-#include "frontend/hiscore.h"
 #include "platform/sleep.h"
 #include "platform/sys.h"
 
@@ -46,7 +45,7 @@ constexpr const char* SAVE_DIR = "/brax/saves";
 constexpr uint32_t SDL2_INIT_GAMECONTROLLER = 0x2000;  // SDL2's SDL_INIT_GAMECONTROLLER
 
 // Whether the game waited since the last present.
-bool slept_since_present = true;
+bool slept_since_flip = true;
 
 // Copies between SAVE_DIR and IndexedDB: into memory when populate is 1
 // (at start), into IndexedDB when 0 (after a save). Returns 1 when done,
@@ -71,7 +70,7 @@ EM_ASYNC_JS(int, sync_saves, (const char* dir, int populate), {
 
 }  // namespace
 
-void sys_prepare_files()
+void sys_prepare_files(const char* kept_file)
 {
     if (chdir(GAME_DIR) != 0)
         std::perror(GAME_DIR);
@@ -81,9 +80,9 @@ void sys_prepare_files()
         FS.mount(IDBFS, {}, dir);
     }, SAVE_DIR);
     sync_saves(SAVE_DIR, 1);
-    const std::string target = std::string(SAVE_DIR) + "/" + HIGH_SCORE_FILE;
-    if (symlink(target.c_str(), HIGH_SCORE_FILE) != 0)
-        std::perror(HIGH_SCORE_FILE);
+    const std::string target = std::string(SAVE_DIR) + "/" + kept_file;
+    if (symlink(target.c_str(), kept_file) != 0)
+        std::perror(kept_file);
 }
 
 void sys_keep_saved_files() { sync_saves(SAVE_DIR, 0); }
@@ -92,17 +91,17 @@ void sys_keep_saved_files() { sync_saves(SAVE_DIR, 0); }
 void sleep_ms(uint32_t ms)
 {
     emscripten_sleep(ms);
-    slept_since_present = true;
+    slept_since_flip = true;
 }
 
-// A frame that ran late goes on to the next without a wait; the present
+// A frame that ran late goes on to the next without a wait; the flip
 // after it then gives the browser a turn, so that the canvas is shown and
 // keys arrive even while every frame runs late.
-void after_present()
+void after_flip()
 {
-    if (!slept_since_present)
+    if (!slept_since_flip)
         emscripten_sleep(0);
-    slept_since_present = false;
+    slept_since_flip = false;
 }
 
 // A browser shows the page a pad only once one of its buttons was pressed

@@ -88,7 +88,7 @@ void say_folder_is_not_writable(const std::wstring& folder)
 
 }  // namespace
 
-void sys_prepare_files()
+void sys_prepare_files(const char*)
 {
     const std::wstring folder = program_folder();
     if (!folder.empty() && !SetCurrentDirectoryW(folder.c_str()))

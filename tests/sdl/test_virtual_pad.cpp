@@ -21,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/controls.h"
 #include "platform/pad.h"
 #include "platform/sys.h"
 

@@ -1,7 +1,8 @@
-// front_support.cpp -- plain-picture data tree and present recording for the
+// front_support.cpp -- plain-picture data tree and flip recording for the
 // front-end tests
 #include "support/front_support.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,12 @@ void link_to(const std::string& target, const std::string& link)
 }
 
 std::vector<SDL_Rect> watched;
-std::vector<Presented> frames;
+std::vector<Flipped> frames;
 SDL_Surface* latest = nullptr;
 
-void record_present(SDL_Surface* surface)
+void record_flip(SDL_Surface* surface)
 {
-    Presented p{script_now(), {}};
+    Flipped p{script_now(), {}};
     for (const SDL_Rect& at : watched)
         p.colours.push_back(colour_at(surface, at.x, at.y));
     frames.push_back(p);
@@ -119,16 +120,16 @@ bool close_colour(uint32_t a, uint32_t b)
     return true;
 }
 
-void watch_presents(const std::vector<SDL_Rect>& points)
+void watch_flips(const std::vector<SDL_Rect>& points)
 {
     watched = points;
     frames.clear();
     SDL_FreeSurface(latest);
     latest = nullptr;
-    script_on_present(record_present);
+    script_on_flip(record_flip);
 }
 
-const std::vector<Presented>& presented() { return frames; }
+const std::vector<Flipped>& flipped() { return frames; }
 
 SDL_Surface* last_frame() { return latest; }
 

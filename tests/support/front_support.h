@@ -1,5 +1,5 @@
 // front_support.h -- test support for the front-end screens: a data tree of
-// plain pictures in known colours, and a record of every presented frame
+// plain pictures in known colours, and a record of every flipped frame
 #pragma once
 #include <SDL/SDL.h>
 #include <cstdint>
@@ -45,17 +45,17 @@ uint32_t colour_at(SDL_Surface* surface, int x, int y);
 // True when two colours differ by at most 8 in every channel.
 bool close_colour(uint32_t a, uint32_t b);
 
-// One presented frame: when, and the colour at each watched point.
-struct Presented {
+// One flipped frame: when, and the colour at each watched point.
+struct Flipped {
     uint32_t at_ms;
     std::vector<uint32_t> colours;
 };
 
-// Records every present from now on: its time, the colours at points, and
+// Records every flip from now on: its time, the colours at points, and
 // a copy of the latest frame. Clears what was recorded before.
-void watch_presents(const std::vector<SDL_Rect>& points);
-const std::vector<Presented>& presented();
-SDL_Surface* last_frame();  // null before the first present
+void watch_flips(const std::vector<SDL_Rect>& points);
+const std::vector<Flipped>& flipped();
+SDL_Surface* last_frame();  // null before the first flip
 
 // A screen-format surface filled with one colour, for building the frame
 // a screen is expected to show (text on it with blit_text). Caller frees.

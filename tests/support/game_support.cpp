@@ -1,5 +1,6 @@
 // game_support.cpp -- gameplay test fixtures
 #include "support/game_support.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "support/headless.h"
 

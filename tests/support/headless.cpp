@@ -2,6 +2,7 @@
 #include "support/headless.h"
 #include "gfx/surface.h"
 #include "platform/sys.h"
+#include "platform/pad.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ void start_headless(uint32_t start_ms)
         up = true;
     }
     script_reset(start_ms);
+    pad_reset();
     script_set_time_limit(start_ms + TEST_TIME_LIMIT_MS);
     if (!screen) {
         screen = sys_set_video_mode(320, 240, 16, SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF);

@@ -7,9 +7,11 @@
 #include "game/game.h"
 #include "game/items.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "gfx/tga.h"
-#include "platform/input.h"
+#include "platform/clock.h"
+#include "platform/random.h"
 #include "platform/script.h"
 
 #include <SDL/SDL_image.h>

@@ -15,7 +15,7 @@
 
 #include "frontend/hiscore.h"
 #include "platform/ending.h"
-#include "platform/save.h"
+#include "platform/save_faults.h"
 #include "platform/sys.h"
 #include "support/headless.h"
 #include "support/table_support.h"

@@ -7,6 +7,7 @@
 // per heading, so a turn of one heading and the thrust go together (the
 // craft turns before it thrusts within a frame).
 #include "autopilot.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 
 #include <cmath>

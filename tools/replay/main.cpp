@@ -18,7 +18,8 @@
 #include "frontend/hiscore.h"
 #include "game/world.h"
 #include "platform/script.h"
-#include "platform/start.h"
+#include "program.h"
+#include "platform/pad.h"
 
 #include <SDL/SDL.h>
 
@@ -44,7 +45,7 @@ constexpr uint32_t RECORD_GIVE_UP_MS = 30 * 60 * 1000;
 
 struct Shot {
     Action action;
-    int frame = 0;       // the present it took, from 1
+    int frame = 0;       // the flip it took, from 1
     uint64_t pixels = 0; // hash of the frame's pixels
     bool taken = false;
 };
@@ -54,7 +55,7 @@ struct Run {
     size_t next_shot = 0;
     uint32_t end_ms = 0;
     bool has_end = false;
-    uint64_t video = FNV_OFFSET;  // every presented frame, in order
+    uint64_t video = FNV_OFFSET;  // every flipped frame, in order
     bool returned = false;        // run_program came back (Quit)
     bool recording = false;
     bool failed = false;          // a shot could not be written
@@ -62,10 +63,10 @@ struct Run {
 };
 Run run;
 
-void on_present(SDL_Surface* surface)
+void on_flip(SDL_Surface* surface)
 {
     run.video = hash_pixels(surface, run.video);
-    const int frame = script_presents() + 1;  // counted after the hook
+    const int frame = script_flips() + 1;  // counted after the hook
     // First, so that a shot the goal's tail puts at this very moment is
     // taken from this frame, as the replay of the recording takes it.
     if (run.recording)
@@ -98,7 +99,7 @@ void print_digest()
     std::printf("== digest ==\n");
     std::printf("ended: %s\n", ended);
     std::printf("time: %u\n", now);
-    std::printf("frames: %d\n", script_presents());
+    std::printf("frames: %d\n", script_flips());
     std::printf("level: %d\nlives: %d\nscore: %d\n", static_cast<int>(game.level),
                 static_cast<int>(game.lives), static_cast<int>(game.score));
     std::printf("state: %016llx\n", static_cast<unsigned long long>(fnv1a64(&game, sizeof game)));
@@ -119,7 +120,7 @@ void print_digest()
 
     bool missing = std::any_of(run.shots.begin(), run.shots.end(), [](const Shot& s) { return !s.taken; });
     if (missing)
-        std::fprintf(stderr, "brax-replay: a shot was not taken: no frame was presented after its time\n");
+        std::fprintf(stderr, "brax-replay: a shot was not taken: no frame was flipped after its time\n");
     if (run.recording && !recording_done())
         std::fprintf(stderr, "brax-replay: the autopilot did not reach its goal; nothing recorded\n");
     if (missing || run.failed || (run.recording && !recording_done())) {
@@ -295,6 +296,8 @@ int main(int argc, char** argv)
     set_env_default("SDL_AUDIODRIVER", "dummy");
 
     script_reset(0);
+
+    pad_reset();
     for (const Action& a : actions)
         if (record_out.empty() || a.kind != ActionKind::End)
             schedule_action(a);
@@ -319,7 +322,7 @@ int main(int argc, char** argv)
         end.at_ms = last_time(actions) + DEFAULT_TAIL_MS;
         schedule_action(end);
     }
-    script_on_present(on_present);
+    script_on_flip(on_flip);
 
     // Registered before the game's exit handler, so it runs after it.
     std::atexit(print_digest);

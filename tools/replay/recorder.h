@@ -27,7 +27,7 @@ void start_recording(PilotGoal goal, const std::vector<Action>& lead_in,
                      const std::vector<Action>& tail, const std::string& out_path,
                      const std::string& description);
 
-// Called at every present; flies and, at the goal, writes the script.
+// Called at every flip; flies and, at the goal, writes the script.
 void record_frame();
 
 // True once the goal was met and the script written.

@@ -5,7 +5,7 @@
 //     <ms> key down|up|tap <name>       space escape return up down left right a..z
 //     <ms> button down|up|tap <0..18>   the handheld's pad, joystick 0
 //     <ms> quit                         the window is closed
-//     <ms> shot <file.png>              the next frame presented at or after <ms>
+//     <ms> shot <file.png>              the next frame flipped at or after <ms>
 //     <ms> end                          the run stops at <ms>
 // <ms> is virtual milliseconds from the start of the run. A tap is a down
 // at <ms> and an up 40 ms later: a menu (40 ms frames) sees the key held

@@ -1,10 +1,10 @@
-// test_present.cpp -- which presents the desktop backend skips
+// test_flip.cpp -- which frames the desktop backend skips
 #include <gtest/gtest.h>
 
-#include "platform/present.h"
+#include "platform/flip.h"
 #include "support/headless.h"
 
-TEST(PresentWanted, AnUnchangedFrameWaitsUntilTheWindowWouldGoStale)
+TEST(FlipWanted, AnUnchangedFrameWaitsUntilTheWindowWouldGoStale)
 {
     SDL_Surface* frame = make_rgba_surface(32, 16, 0xFF102030);
     ASSERT_NE(frame, nullptr);
@@ -26,19 +26,19 @@ TEST(PresentWanted, AnUnchangedFrameWaitsUntilTheWindowWouldGoStale)
     for (const Step& s : steps) {
         if (s.change)
             put_pixel32(frame, 31, 15, 0xFF000000u + static_cast<uint32_t>(++n));
-        EXPECT_EQ(present_wanted(frame, s.at_ms), s.wanted) << "at " << s.at_ms << " ms";
+        EXPECT_EQ(flip_wanted(frame, s.at_ms), s.wanted) << "at " << s.at_ms << " ms";
     }
     SDL_FreeSurface(frame);
 }
 
-TEST(PresentWanted, ANewSizeIsAlwaysShown)
+TEST(FlipWanted, ANewSizeIsAlwaysShown)
 {
     SDL_Surface* small = make_rgba_surface(8, 8, 0);
     SDL_Surface* large = make_rgba_surface(16, 8, 0);
-    EXPECT_TRUE(present_wanted(small, 5000));
-    EXPECT_FALSE(present_wanted(small, 5001));
-    EXPECT_TRUE(present_wanted(large, 5002));
-    EXPECT_TRUE(present_wanted(small, 5003));
+    EXPECT_TRUE(flip_wanted(small, 5000));
+    EXPECT_FALSE(flip_wanted(small, 5001));
+    EXPECT_TRUE(flip_wanted(large, 5002));
+    EXPECT_TRUE(flip_wanted(small, 5003));
     SDL_FreeSurface(small);
     SDL_FreeSurface(large);
 }
@@ -46,7 +46,7 @@ TEST(PresentWanted, ANewSizeIsAlwaysShown)
 // The kept copy of the last frame must follow the frame's rows wherever
 // the change starts, whether the rows lie back to back (32-bit) or with
 // padding after each (24-bit, 5 pixels: 15 bytes in a 16-byte row).
-TEST(PresentWanted, AChangeBelowTheFirstRowIsKeptInBothRowLayouts)
+TEST(FlipWanted, AChangeBelowTheFirstRowIsKeptInBothRowLayouts)
 {
     struct Layout {
         const char* name;
@@ -58,14 +58,14 @@ TEST(PresentWanted, AChangeBelowTheFirstRowIsKeptInBothRowLayouts)
         SDL_FillRect(frame, nullptr, 0);
         auto* row2 = static_cast<uint8_t*>(frame->pixels) + 2 * frame->pitch;
         uint32_t t = 20000;
-        EXPECT_TRUE(present_wanted(frame, t += 16)) << layout.name << ": a new shape";
-        EXPECT_FALSE(present_wanted(frame, t += 16)) << layout.name << ": unchanged";
+        EXPECT_TRUE(flip_wanted(frame, t += 16)) << layout.name << ": a new shape";
+        EXPECT_FALSE(flip_wanted(frame, t += 16)) << layout.name << ": unchanged";
         row2[4] = 0x7F;  // a pixel of row 2
-        EXPECT_TRUE(present_wanted(frame, t += 16)) << layout.name << ": row 2 changed";
-        EXPECT_FALSE(present_wanted(frame, t += 16)) << layout.name << ": row 2 kept";
+        EXPECT_TRUE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 changed";
+        EXPECT_FALSE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 kept";
         row2[4] = 0;     // and back
-        EXPECT_TRUE(present_wanted(frame, t += 16)) << layout.name << ": row 2 changed back";
-        EXPECT_FALSE(present_wanted(frame, t += 16)) << layout.name << ": row 2 kept again";
+        EXPECT_TRUE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 changed back";
+        EXPECT_FALSE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 kept again";
         SDL_FreeSurface(frame);
     }
 }

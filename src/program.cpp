@@ -1,9 +1,10 @@
-// start.cpp -- start-up, the top-level flow and shutdown
-#include "platform/start.h"
+// program.cpp -- start-up, the top-level flow and shutdown
+#include "program.h"
 #include "frontend/menu.h"
 #include "frontend/title.h"
 #include "game/game.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "gfx/surface.h"
 #include "platform/ending.h"
 #include "platform/sound.h"
@@ -55,9 +56,9 @@ int run_program()
     }
     SDL_ShowCursor(0);
 
-    if (title_sequence() != 0)
+    if (title_sequence() != TITLE_TO_MENU)
         return 0;
-    while (run_menu(MENU_MAIN, nullptr) == 0)
+    while (run_menu(MENU_MAIN, nullptr) == MENU_PLAY)
         run_game();
     return 0;
 }

@@ -1,4 +1,7 @@
-// start.h -- start-up, the top-level flow and shutdown
+// program.h -- the program at the top: start-up, the top-level flow and shutdown
+//
+// Above the layers: calls platform, gfx, frontend and game. main (main.cpp)
+// prepares the files and the pad, then calls run_program.
 #pragma once
 
 // The whole program: brings SDL up, sets the display, runs the title
@@ -15,8 +18,3 @@ void exit_handler();
 // Frees the fonts, the sprite images and the sounds. Called by the exit
 // handler; safe when nothing was loaded.
 void release_resources();
-
-// The launcher that replaces the game when it ends, and its directory.
-// Absent on a desktop, where the process simply ends with its status.
-constexpr const char* LAUNCHER_DIR = "/usr/gp2x";
-constexpr const char* LAUNCHER_PATH = "/usr/gp2x/gp2xmenu";

@@ -1,18 +1,21 @@
-// present.cpp -- skipping the presents a desktop display can do without
-#include "platform/present.h"
+// flip.cpp -- showing a frame: pacing, skipping an unchanged one, the backend's flip
+#include "platform/flip.h"
+#include "platform/clock.h"
+#include "platform/ending.h"
+#include "platform/sys.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
 
-std::vector<uint8_t> last_frame;  // rows of the last presented frame, packed
+std::vector<uint8_t> last_frame;  // rows of the last flipped frame, packed
 int last_w = -1, last_h = -1, last_bpp = -1;
-uint32_t last_present_ms = 0;
+uint32_t last_flip_ms = 0;
 
 }  // namespace
 
-bool present_wanted(SDL_Surface* surface, uint32_t now_ms)
+bool flip_wanted(SDL_Surface* surface, uint32_t now_ms)
 {
     if (!surface || !surface->pixels)
         return true;
@@ -35,7 +38,7 @@ bool present_wanted(SDL_Surface* surface, uint32_t now_ms)
     }
     const bool same = same_shape && changed == surface->h;
 
-    const bool wanted = !same || now_ms - last_present_ms >= REPRESENT_MS;
+    const bool wanted = !same || now_ms - last_flip_ms >= REFLIP_MS;
     if (wanted) {
         last_frame.resize(size);
         // Rows that lie back to back are kept in one copy: in a browser
@@ -51,9 +54,29 @@ bool present_wanted(SDL_Surface* surface, uint32_t now_ms)
         last_w = surface->w;
         last_h = surface->h;
         last_bpp = surface->format->BytesPerPixel;
-        last_present_ms = now_ms;
+        last_flip_ms = now_ms;
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     return wanted;
+}
+
+void flip_frame(SDL_Surface* surface)
+{
+    static bool flipped = false;
+    static uint32_t last_flip = 0;
+    if (flipped) {
+        uint32_t since = get_ticks() - last_flip;
+        if (since < FLIP_INTERVAL_MS)
+            delay_ms(FLIP_INTERVAL_MS - since);
+    }
+    // Counted from the start of the flip: a display that takes its time
+    // to show the frame is not waited for twice.
+    last_flip = get_ticks();
+    flipped = true;
+    if (sys_skips_unchanged_frames() && !flip_wanted(surface, last_flip)) {
+        sys_flip_unchanged();
+        return;
+    }
+    sys_flip(surface);
 }
