@@ -21,7 +21,7 @@ build: deps
 # Plays from the repository root, where data/ is, in a window scaled three
 # times with square pixels. Both variables are SDL's own; a value the user
 # has already set wins. SDL12COMPAT_USE_GAME_CONTROLLERS is left to the game
-# (README, "Gamepads").
+# (docs/gamepads.md).
 # Without a display it plays the recorded demo instead (make demo).
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -48,7 +48,7 @@ PLAY_DEMO = cmake --build $(BUILD) -j $(JOBS) --target brax-replay \
 demo: build
 	$(PLAY_DEMO)
 
-# Re-records the golden digests of tests/golden (README, "Replays"); with
+# Re-records the golden digests of tests/golden (docs/replays.md); with
 # FLY=1 the autopilot first flies the recorded game scripts again.
 golden: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -97,7 +97,7 @@ test: deps
 # The ARM builds, one per Debian architecture in ARCHES, each in
 # $(ARMBUILD)/ARCH with the toolchain file cmake/ARCH.cmake: the game, its
 # tests and the tools, built against the sysroot $(ARMBUILD)/sysroot-ARCH
-# (README, "ARM builds"). arm-deps installs what is missing: the cross
+# (docs/handheld.md). arm-deps installs what is missing: the cross
 # compilers, qemu-user and its binfmt handlers, and the sysroots.
 ARMBUILD ?= build-arm
 ARCHES   ?= armhf arm64
@@ -116,7 +116,7 @@ arm: arm-deps
 
 # The handheld archive, $(ARMBUILD)/brax.zip: the port as the port manager
 # unpacks it into a handheld's ports folder (or a player by hand), holding the game for each
-# architecture of ARCHES (README, "The handheld archive"). Each is built
+# architecture of ARCHES (docs/handheld.md, "The handheld archive"). Each is built
 # in $(ARMBUILD)/handheld-ARCH against Debian 11's C library with Debian
 # 11's cross compiler (the sysroot $(ARMBUILD)/sysroot-bullseye-ARCH), so
 # that it runs on the glibc of older firmware, and links the SDL 1.2 stack
@@ -199,7 +199,7 @@ thirdparty-web:
 	    -DTHIRDPARTY_SDL=static
 	cmake --build $(WEBBUILD)/thirdparty -j $(JOBS)
 
-# The Windows build (README, "Building for Windows"): the MinGW-w64
+# The Windows build (docs/windows.md): the MinGW-w64
 # toolchain (cmake/windows.cmake) builds the third-party libraries once
 # into $(WINBUILD)/prefix (SDL2.dll and sdl12-compat's SDL.dll, the rest
 # static), then the game, brax-replay and the tests in $(WINBUILD)/game,
@@ -274,7 +274,7 @@ insn-arm: arm
 	        $(ARMBUILD)/$$a/bench/brax-frame-driver $(CALLGRIND_FRAMES); \
 	done
 
-# The web build (README, "Play in a browser"): the third-party libraries
+# The web build (docs/browser.md): the third-party libraries
 # built once by emscripten into $(WEBBUILD)/prefix (thirdparty-web above),
 # the game and the node build of brax-replay in $(WEBBUILD)/game, the
 # playable site in $(WEBBUILD)/site. web-deps installs what is missing:

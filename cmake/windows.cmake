@@ -4,8 +4,8 @@
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake ...
 # CTest and the build steps run the .exe files through Wine
 # (CMAKE_CROSSCOMPILING_EMULATOR). Wine keeps its state in WINEPREFIX; the
-# make targets give it a folder of the build tree (README, "Building for
-# Windows").
+# make targets give it a folder of the build tree (docs/windows.md,
+# "Building for Windows").
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(BRAX_MINGW_TRIPLET x86_64-w64-mingw32)

@@ -70,7 +70,7 @@ SDL12COMPAT_WINDOW_SCALING=${SDL12COMPAT_WINDOW_SCALING:-3}
 SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest}
 export SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD
 # SDL12COMPAT_USE_GAME_CONTROLLERS is left to the game, which sets it before
-# SDL starts only when SDL2 knows the pad (README, "Gamepads"): set here for
+# SDL starts only when SDL2 knows the pad (docs/gamepads.md): set here for
 # every run, it would hide any pad SDL2 does not know.
 
 exec "$game" "$@"

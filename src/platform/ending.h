@@ -3,8 +3,8 @@
 // Chosen at link time with the operating system: ending_posix.cpp
 // (signals and alarm) or ending_win.cpp (console events, an unhandled-
 // exception filter and a watchdog thread). On Windows the requests and
-// crashes map to the statuses of their Linux signals (README, "Play on
-// Windows").
+// crashes map to the statuses of their Linux signals (docs/windows.md,
+// "How it ends").
 #pragma once
 
 // The handheld's launcher, which replaces the game when it ends, and its

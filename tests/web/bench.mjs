@@ -1,6 +1,6 @@
 // bench.mjs -- `make bench-web`: how the web build runs in a browser,
 // headless, over a scripted game. A benchmark, not a test: it prints the
-// figures (README, "Performance") and fails only when the game cannot be
+// figures (docs/performance.md) and fails only when the game cannot be
 // played at all.
 //
 //   node tests/web/bench.mjs SITE OUT [ENGINE...]

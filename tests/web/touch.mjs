@@ -9,7 +9,7 @@
 // SITE is the built site, NATIVE_REPLAY the native brax-replay (the menu
 // and game pictures the touches must reach are its screenshots of
 // tests/web/references.replay), OUT a scratch folder, where the phone's
-// screenshots (the README's docs/phone-*.png) are written too. Every wait
+// screenshots (docs/phone-*.png, shown in the README) are written too. Every wait
 // has a limit. Exits 0 when every check passed.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';

@@ -5,7 +5,7 @@
 //   brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose
 //               [--then TAIL] LEAD-IN
 //
-// The script's grammar is in replay_script.h and the README ("Replays").
+// The script's grammar is in replay_script.h and docs/replays.md.
 // The program runs exactly as the game does (run_program), headless; the
 // digest goes to stdout after everything the game prints, below the line
 // "== digest ==".

@@ -1,6 +1,6 @@
 // replay_script.h -- the replay script: one timed action a line
 //
-// The grammar (README, "Replays"):
+// The grammar (docs/replays.md):
 //     # a comment; blank lines are skipped
 //     <ms> key down|up|tap <name>       space escape return up down left right a..z
 //     <ms> button down|up|tap <0..18>   the handheld's pad, joystick 0

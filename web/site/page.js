@@ -195,7 +195,7 @@
   }
 
   // Asks the browser to keep the stored high-score table when it clears
-  // storage to free space (it may still, see the README).
+  // storage to free space (it may still, see docs/browser.md).
   function keepStorage() {
     if (navigator.storage && typeof navigator.storage.persist === 'function') {
       navigator.storage.persist().catch(function () {});
