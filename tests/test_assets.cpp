@@ -83,6 +83,9 @@ struct Expected {
     enum Kind { Sprite, Opaque, Bmp24, Font, Wav, Ogg, Icon } kind;
 };
 
+// The committed icons, drawn by the generator like data/.
+constexpr const char* ICON_DIR = "packaging/icons";
+
 const Expected kFiles[] = {
     {"gfx/player.png", 384, 24, Expected::Sprite},
     {"gfx/explode.png", 144, 24, Expected::Sprite},
@@ -147,7 +150,8 @@ TEST(Assets, GeneratorReproducesDataByteForByte) {
     const std::string gen = std::string(build) + "/tools/brax-assetgen";
     TempDir tmp;
     ASSERT_FALSE(tmp.path().empty());
-    const std::string cmd = "'" + gen + "' '" + tmp.path() + "/data' '" + tmp.path() + "/title.png'";
+    const std::string cmd =
+        "'" + gen + "' '" + tmp.path() + "/data' '" + tmp.path() + "/title.png' '" + tmp.path() + "/icons'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     // Files whose bytes a system library of this target makes differently
@@ -177,6 +181,102 @@ TEST(Assets, GeneratorReproducesDataByteForByte) {
     Bytes title = read_file(tmp.path() + "/title.png");
     EXPECT_FALSE(title.empty());
     EXPECT_TRUE(title == read_file("docs/title.png")) << "docs/title.png is out of date";
+
+    // The committed icons the packages, the web site and brax.exe take.
+    const std::set<std::string> icons = files_under(tmp.path() + "/icons");
+    EXPECT_EQ(icons, files_under(ICON_DIR));
+    for (const std::string& f : icons) {
+        Bytes a = read_file(tmp.path() + "/icons/" + f);
+        EXPECT_FALSE(a.empty()) << f;
+        EXPECT_TRUE(a == read_file(ICON_DIR + std::string("/") + f)) << ICON_DIR << "/" << f << " is out of date";
+    }
+}
+
+// The icons as PNGs: the window's, the desktop's and the web manifest's.
+TEST(Assets, IconsAreSquareRgbaPicturesOfTheCraft)
+{
+    struct Case {
+        std::string path;
+        int size;
+    };
+    const Case cases[] = {{"data/gfx/icon.png", 32},
+                          {ICON_DIR + std::string("/brax-48.png"), 48},
+                          {ICON_DIR + std::string("/brax-192.png"), 192},
+                          {ICON_DIR + std::string("/brax-512.png"), 512}};
+    for (const Case& c : cases) {
+        Surface s(IMG_Load(c.path.c_str()));
+        ASSERT_TRUE(s) << c.path << ": " << IMG_GetError();
+        EXPECT_EQ(s->w, c.size) << c.path;
+        EXPECT_EQ(s->h, c.size) << c.path;
+        EXPECT_EQ(s->format->BytesPerPixel, 4) << c.path;
+        EXPECT_NE(s->format->Amask, 0u) << c.path;
+        // The craft stands in the middle; the corners are clear.
+        EXPECT_EQ(pixel_at(s.get(), c.size / 2, c.size / 2).a, 255) << c.path;
+        EXPECT_EQ(pixel_at(s.get(), 0, 0).a, 0) << c.path;
+        EXPECT_EQ(pixel_at(s.get(), c.size - 1, c.size - 1).a, 0) << c.path;
+    }
+}
+
+uint32_t little_endian(const Bytes& b, size_t at, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--)
+        v = v << 8 | b.at(at + i);
+    return v;
+}
+
+// brax.exe's icon: one 32-bit picture for each size Windows asks for, the
+// same pixels as the PNG of that size, each with the 1-bit mask of the
+// pixels less than half opaque.
+TEST(Assets, ExeIconHoldsTheIconAtEverySize)
+{
+    const Bytes ico = read_file(ICON_DIR + std::string("/brax.ico"));
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(little_endian(ico, 0, 2), 0u);
+    EXPECT_EQ(little_endian(ico, 2, 2), 1u) << "an icon, not a cursor";
+    const uint32_t count = little_endian(ico, 4, 2);
+    const std::vector<int> want_sizes = {16, 24, 32, 48, 64, 256};
+    ASSERT_EQ(count, want_sizes.size());
+    // The pictures the tree also holds as PNGs, to compare pixel by pixel.
+    const std::map<int, std::string> pngs = {{32, "data/gfx/icon.png"}, {48, ICON_DIR + std::string("/brax-48.png")}};
+    size_t end_of_last = 6 + 16 * count;
+    for (uint32_t i = 0; i < count; i++) {
+        const size_t entry = 6 + 16 * i;
+        const int size = want_sizes[i];
+        EXPECT_EQ(ico.at(entry), size % 256) << "entry " << i;  // 256 is written 0
+        EXPECT_EQ(ico.at(entry + 1), size % 256) << "entry " << i;
+        EXPECT_EQ(little_endian(ico, entry + 6, 2), 32u) << "entry " << i;
+        const uint32_t bytes = little_endian(ico, entry + 8, 4), at = little_endian(ico, entry + 12, 4);
+        EXPECT_EQ(at, end_of_last) << "entry " << i << " does not follow the one before";
+        const size_t colour_bytes = size_t(size) * size * 4, mask_row = (size_t(size) + 31) / 32 * 4;
+        ASSERT_EQ(bytes, 40 + colour_bytes + mask_row * size) << "entry " << i;
+        ASSERT_LE(size_t(at) + bytes, ico.size()) << "entry " << i;
+        end_of_last = at + bytes;
+        EXPECT_EQ(little_endian(ico, at, 4), 40u) << "entry " << i;
+        EXPECT_EQ(little_endian(ico, at + 4, 4), uint32_t(size)) << "entry " << i;
+        EXPECT_EQ(little_endian(ico, at + 8, 4), uint32_t(2 * size)) << "entry " << i << ": colour and mask";
+        EXPECT_EQ(little_endian(ico, at + 14, 2), 32u) << "entry " << i;
+        auto png = pngs.find(size);
+        if (png == pngs.end())
+            continue;
+        Surface s(IMG_Load(png->second.c_str()));
+        ASSERT_TRUE(s) << png->second;
+        int wrong_colour = 0, wrong_mask = 0;
+        for (int y = 0; y < size; y++) {
+            for (int x = 0; x < size; x++) {
+                const Pixel p = pixel_at(s.get(), x, y);
+                const size_t row = size - 1 - y;  // both stored bottom row first
+                const size_t colour = at + 40 + (row * size + x) * 4;
+                wrong_colour += ico[colour] != p.b || ico[colour + 1] != p.g || ico[colour + 2] != p.r ||
+                                ico[colour + 3] != p.a;
+                const bool masked = ico[at + 40 + colour_bytes + row * mask_row + x / 8] & (0x80 >> (x % 8));
+                wrong_mask += masked != (p.a < 128);
+            }
+        }
+        EXPECT_EQ(wrong_colour, 0) << size << " x " << size << " differs from " << png->second;
+        EXPECT_EQ(wrong_mask, 0) << size << " x " << size << ": mask";
+    }
+    EXPECT_EQ(end_of_last, ico.size()) << "bytes after the last picture";
 }
 
 // A pixel is solid for the game exactly when its stored value is non-zero,

@@ -2,7 +2,6 @@
 #include "raster.h"
 
 #include <SDL/SDL.h>
-#include <png.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "png_write.h"
 
 namespace ag {
 
@@ -102,16 +103,21 @@ void render(Image& img, const std::vector<Layer>& layers, int ss, int x0, int y0
     x0 = std::max(x0, 0); y0 = std::max(y0, 0);
     x1 = std::min(x1, img.w()); y1 = std::min(y1, img.h());
     const float inv = 1.f / static_cast<float>(ss * ss);
+    std::vector<const Layer*> here;   // the layers that may cover this pixel
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
+            here.clear();
+            for (const Layer& l : layers)
+                if (l.max_x >= x && l.min_x <= x + 1 && l.max_y >= y && l.min_y <= y + 1) here.push_back(&l);
+            if (here.empty()) continue;
             float sr = 0, sg = 0, sb = 0, sa = 0;   // premultiplied sum
             for (int j = 0; j < ss; ++j) {
                 for (int i = 0; i < ss; ++i) {
                     float px = x + (i + 0.5f) / ss, py = y + (j + 0.5f) / ss;
                     float r = 0, g = 0, b = 0, a = 0;
-                    for (const Layer& l : layers) {
-                        if (!l.inside(px, py)) continue;
-                        Color c = l.paint(px, py);
+                    for (const Layer* l : here) {
+                        if (!l->inside(px, py)) continue;
+                        Color c = l->paint(px, py);
                         float ca = clamp01(c.a);
                         r = c.r * ca + r * (1.f - ca);
                         g = c.g * ca + g * (1.f - ca);
@@ -313,44 +319,18 @@ std::vector<uint8_t> to_rgb8(const Image& img) {
     return out;
 }
 
-static bool write_png(const std::string& path, int w, int h, const uint8_t* data, int channels) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "brax-assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // No tIME, no text chunks: the bytes depend on the pixels only.
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(data + static_cast<size_t>(y) * w * channels));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+static bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& bytes, int channels) {
+    const std::string error = png_write(path, {w, h, channels, bytes}, PNG_TIGHTEST_PACKING);
+    if (!error.empty()) std::fprintf(stderr, "brax-assetgen: %s\n", error.c_str());
+    return error.empty();
 }
 
 bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-    return write_png(path, w, h, rgba.data(), 4);
+    return write_png(path, w, h, rgba, PNG_RGBA);
 }
 
 bool write_png_rgb(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-    return write_png(path, w, h, rgb.data(), 3);
+    return write_png(path, w, h, rgb, PNG_RGB);
 }
 
 bool write_bmp24(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {

@@ -5,6 +5,7 @@
 // Everything here is deterministic: no clock, no rand(), no hash-map order,
 // so that the same program writes the same bytes on every run.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,6 +72,9 @@ using Paint = std::function<Color(float x, float y)>;
 struct Layer {
     Inside inside;
     Paint paint;
+    // Canvas pixels beyond which `inside` is never true: render() asks a
+    // layer nothing about a pixel outside them. Everywhere by default.
+    float min_x = -INFINITY, min_y = -INFINITY, max_x = INFINITY, max_y = INFINITY;
 };
 
 // Renders the layers, bottom first, with ss x ss samples per pixel over the
