@@ -29,28 +29,35 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes read_file(const std::string& path) {
+Bytes read_file(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Relative paths of all regular files below `root`.
-void list_files(const std::string& root, const std::string& rel, std::set<std::string>& out) {
+void list_files(const std::string& root, const std::string& rel, std::set<std::string>& out)
+{
     DIR* d = opendir((root + "/" + rel).c_str());
-    if (!d) return;
+    if (!d)
+        return;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == "..")
+            continue;
         std::string r = rel.empty() ? name : rel + "/" + name;
         struct stat st {};
-        if (stat((root + "/" + r).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) list_files(root, r, out);
+        if (stat((root + "/" + r).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            list_files(root, r, out);
         else if (S_ISREG(st.st_mode)) out.insert(r);
     }
     closedir(d);
 }
 
-std::set<std::string> files_under(const std::string& root) {
+std::set<std::string> files_under(const std::string& root)
+{
     std::set<std::string> out;
     list_files(root, "", out);
     return out;
@@ -66,7 +73,8 @@ struct Pixel {
     uint32_t raw;
 };
 
-Pixel pixel_at(SDL_Surface* s, int x, int y) {
+Pixel pixel_at(SDL_Surface* s, int x, int y)
+{
     const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     uint32_t v = 0;
     std::memcpy(&v, p, s->format->BytesPerPixel);
@@ -80,71 +88,81 @@ Pixel pixel_at(SDL_Surface* s, int x, int y) {
 struct Expected {
     const char* path;
     int w, h;
-    enum Kind { Sprite, Opaque, Bmp24, Font, Wav, Ogg, Icon } kind;
+    enum Kind { SPRITE, OPAQUE, BMP24, FONT, WAV, OGG, ICON } kind;
 };
 
 // The committed icons, drawn by the generator like data/.
 constexpr const char* ICON_DIR = "packaging/icons";
 
-const Expected kFiles[] = {
-    {"gfx/player.png", 384, 24, Expected::Sprite},
-    {"gfx/explode.png", 144, 24, Expected::Sprite},
-    {"gfx/alien1.png", 24, 24, Expected::Sprite},
-    {"gfx/alien2.png", 24, 24, Expected::Sprite},
-    {"gfx/alien3.png", 24, 24, Expected::Sprite},
-    {"gfx/power.png", 14, 14, Expected::Sprite},
-    {"gfx/bullet.png", 4, 4, Expected::Sprite},
-    {"gfx/game.png", 320, 240, Expected::Sprite},
-    {"gfx/men_play_sel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_play_nosel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_quit_sel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_quit_nosel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_resume_sel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_resume_nosel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_yes_sel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_yes_nosel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_no_sel.png", 100, 24, Expected::Sprite},
-    {"gfx/men_no_nosel.png", 100, 24, Expected::Sprite},
-    {"gfx/levelcomplete.png", 320, 240, Expected::Opaque},
-    {"gfx/gameover.png", 320, 240, Expected::Opaque},
-    {"gfx/credits.png", 320, 240, Expected::Opaque},
-    {"gfx/starfld1.bmp", 320, 240, Expected::Bmp24},
-    {"gfx/Intro1.bmp", 320, 240, Expected::Bmp24},
-    {"gfx/Intro2.bmp", 320, 240, Expected::Bmp24},
-    {"gfx/menu.bmp", 320, 240, Expected::Bmp24},
-    {"gfx/simplefont.tga", 2048, 8, Expected::Font},
-    {"gfx/simplefont_inv.tga", 2048, 8, Expected::Font},
-    {"sfx/thrust.wav", 0, 0, Expected::Wav},
-    {"sfx/blowback.wav", 0, 0, Expected::Wav},
-    {"sfx/explosion.wav", 0, 0, Expected::Wav},
-    {"sfx/collect.wav", 0, 0, Expected::Wav},
-    {"music/spar.ogg", 0, 0, Expected::Ogg},
-    {"gfx/icon.png", 32, 32, Expected::Icon},  // the window's icon, not drawn in the game
+const Expected EXPECTED_FILES[] = {
+    {"gfx/player.png", 384, 24, Expected::SPRITE},
+    {"gfx/explode.png", 144, 24, Expected::SPRITE},
+    {"gfx/alien1.png", 24, 24, Expected::SPRITE},
+    {"gfx/alien2.png", 24, 24, Expected::SPRITE},
+    {"gfx/alien3.png", 24, 24, Expected::SPRITE},
+    {"gfx/power.png", 14, 14, Expected::SPRITE},
+    {"gfx/bullet.png", 4, 4, Expected::SPRITE},
+    {"gfx/game.png", 320, 240, Expected::SPRITE},
+    {"gfx/men_play_sel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_play_nosel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_quit_sel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_quit_nosel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_resume_sel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_resume_nosel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_yes_sel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_yes_nosel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_no_sel.png", 100, 24, Expected::SPRITE},
+    {"gfx/men_no_nosel.png", 100, 24, Expected::SPRITE},
+    {"gfx/levelcomplete.png", 320, 240, Expected::OPAQUE},
+    {"gfx/gameover.png", 320, 240, Expected::OPAQUE},
+    {"gfx/credits.png", 320, 240, Expected::OPAQUE},
+    {"gfx/starfld1.bmp", 320, 240, Expected::BMP24},
+    {"gfx/Intro1.bmp", 320, 240, Expected::BMP24},
+    {"gfx/Intro2.bmp", 320, 240, Expected::BMP24},
+    {"gfx/menu.bmp", 320, 240, Expected::BMP24},
+    {"gfx/simplefont.tga", 2048, 8, Expected::FONT},
+    {"gfx/simplefont_inv.tga", 2048, 8, Expected::FONT},
+    {"sfx/thrust.wav", 0, 0, Expected::WAV},
+    {"sfx/blowback.wav", 0, 0, Expected::WAV},
+    {"sfx/explosion.wav", 0, 0, Expected::WAV},
+    {"sfx/collect.wav", 0, 0, Expected::WAV},
+    {"music/spar.ogg", 0, 0, Expected::OGG},
+    {"gfx/icon.png", 32, 32, Expected::ICON},  // the window's icon, not drawn in the game
 };
 
-int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
+int remove_entry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return std::remove(path);
+}
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         char tmpl[] = "/tmp/brax-assets-XXXXXX";
-        if (mkdtemp(tmpl)) path_ = tmpl;
+        if (mkdtemp(tmpl))
+            path_ = tmpl;
     }
-    ~TempDir() {
-        if (!path_.empty()) nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    ~TempDir()
+    {
+        if (!path_.empty())
+            nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     }
     const std::string& path() const { return path_; }
 private:
     std::string path_;
 };
 
-TEST(Assets, DataHoldsExactlyTheGameFiles) {
+TEST(Assets, DataHoldsExactlyTheGameFiles)
+{
     std::set<std::string> want;
-    for (const Expected& e : kFiles) want.insert(e.path);
+    for (const Expected& e : EXPECTED_FILES)
+        want.insert(e.path);
     EXPECT_EQ(files_under("data"), want);
 }
 
-TEST(Assets, GeneratorReproducesDataByteForByte) {
+TEST(Assets, GeneratorReproducesDataByteForByte)
+{
     const char* build = std::getenv("BRAX_BUILD_DIR");
     ASSERT_NE(build, nullptr) << "BRAX_BUILD_DIR names the CMake build directory";
     const std::string gen = std::string(build) + "/tools/brax-assetgen";
@@ -283,7 +301,8 @@ TEST(Assets, ExeIconHoldsTheIconAtEverySize)
 // and the craft's mask is its colour premultiplied by alpha: so transparent
 // must be all-zero, and a visible pixel must keep some colour once
 // premultiplied.
-void expect_sprite_rules(SDL_Surface* s, const std::string& name) {
+void expect_sprite_rules(SDL_Surface* s, const std::string& name)
+{
     ASSERT_EQ(s->format->BytesPerPixel, 4) << name;
     ASSERT_NE(s->format->Amask, 0u) << name;
     int visible = 0, bad_clear = 0, bad_visible = 0;
@@ -304,26 +323,30 @@ void expect_sprite_rules(SDL_Surface* s, const std::string& name) {
 }
 
 // Visible pixels of `s` inside the rectangle [x0, x1) x [y0, y1).
-int visible_in(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+int visible_in(SDL_Surface* s, int x0, int y0, int x1, int y1)
+{
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pixel_at(s, x, y).a > 0;
+        for (int x = x0; x < x1; ++x)
+            n += pixel_at(s, x, y).a > 0;
     return n;
 }
 
-TEST(Assets, PicturesLoadWithTheirSizesAndPixelRules) {
-    for (const Expected& e : kFiles) {
-        if (e.kind == Expected::Font || e.kind == Expected::Wav || e.kind == Expected::Ogg) continue;
+TEST(Assets, PicturesLoadWithTheirSizesAndPixelRules)
+{
+    for (const Expected& e : EXPECTED_FILES) {
+        if (e.kind == Expected::FONT || e.kind == Expected::WAV || e.kind == Expected::OGG)
+            continue;
         const std::string path = std::string("data/") + e.path;
         Surface s(IMG_Load(path.c_str()));
         ASSERT_TRUE(s) << path << ": " << IMG_GetError();
         EXPECT_EQ(s->w, e.w) << path;
         EXPECT_EQ(s->h, e.h) << path;
-        if (e.kind == Expected::Sprite) {
+        if (e.kind == Expected::SPRITE) {
             expect_sprite_rules(s.get(), path);
-        } else if (e.kind == Expected::Bmp24) {
+        } else if (e.kind == Expected::BMP24) {
             EXPECT_EQ(s->format->BitsPerPixel, 24) << path;
-        } else if (e.kind == Expected::Icon) {
+        } else if (e.kind == Expected::ICON) {
             // SDL_WM_SetIcon takes the icon's shape from its alpha channel.
             EXPECT_EQ(s->format->BytesPerPixel, 4) << path;
             EXPECT_NE(s->format->Amask, 0u) << path;
@@ -333,18 +356,22 @@ TEST(Assets, PicturesLoadWithTheirSizesAndPixelRules) {
     }
 }
 
-Surface load(const std::string& rel) {
+Surface load(const std::string& rel)
+{
     return Surface(IMG_Load(("data/gfx/" + rel).c_str()));
 }
 
-int alpha_sum(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+int alpha_sum(SDL_Surface* s, int x0, int y0, int x1, int y1)
+{
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pixel_at(s, x, y).a;
+        for (int x = x0; x < x1; ++x)
+            n += pixel_at(s, x, y).a;
     return n;
 }
 
-TEST(Assets, PlayerFramesTurnClockwiseFromNoseUp) {
+TEST(Assets, PlayerFramesTurnClockwiseFromNoseUp)
+{
     Surface s = load("player.png");
     ASSERT_TRUE(s);
     // The craft is broad at the wings behind its centre and narrow at the
@@ -359,10 +386,12 @@ TEST(Assets, PlayerFramesTurnClockwiseFromNoseUp) {
             {"up", up < down}, {"down", down < up}, {"left", left < right}, {"right", right < left}};
         EXPECT_TRUE(nose_side[c.nose]) << "frame " << c.frame << " should point " << c.nose;
     }
-    for (int f = 0; f < 16; ++f) EXPECT_GT(visible_in(s.get(), f * 24, 0, f * 24 + 24, 24), 40) << "frame " << f;
+    for (int f = 0; f < 16; ++f)
+        EXPECT_GT(visible_in(s.get(), f * 24, 0, f * 24 + 24, 24), 40) << "frame " << f;
 }
 
-TEST(Assets, ExplosionGrowsThenFades) {
+TEST(Assets, ExplosionGrowsThenFades)
+{
     Surface s = load("explode.png");
     ASSERT_TRUE(s);
     std::vector<int> area, alpha;
@@ -377,7 +406,8 @@ TEST(Assets, ExplosionGrowsThenFades) {
 }
 
 // Sum over the picture of each pixel's brightest channel times its alpha.
-long light(SDL_Surface* s) {
+long light(SDL_Surface* s)
+{
     long n = 0;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
@@ -387,7 +417,8 @@ long light(SDL_Surface* s) {
     return n;
 }
 
-TEST(Assets, MenuItemsHaveTwoLooksOfOneSize) {
+TEST(Assets, MenuItemsHaveTwoLooksOfOneSize)
+{
     for (const char* item : {"play", "quit", "resume", "yes", "no"}) {
         Surface sel = load(std::string("men_") + item + "_sel.png");
         Surface nosel = load(std::string("men_") + item + "_nosel.png");
@@ -401,7 +432,8 @@ TEST(Assets, MenuItemsHaveTwoLooksOfOneSize) {
 }
 
 // Largest channel over a rectangle of an opaque picture.
-int brightest(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+int brightest(SDL_Surface* s, int x0, int y0, int x1, int y1)
+{
     int m = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -411,7 +443,8 @@ int brightest(SDL_Surface* s, int x0, int y0, int x1, int y1) {
     return m;
 }
 
-TEST(Assets, ScreensKeepTheGamesTextAreasClear) {
+TEST(Assets, ScreensKeepTheGamesTextAreasClear)
+{
     // The title's "-Start-" band and the menu's item area are plain and dark.
     Surface title = load("Intro2.bmp"), menu = load("menu.bmp");
     ASSERT_TRUE(title && menu);
@@ -428,7 +461,8 @@ TEST(Assets, ScreensKeepTheGamesTextAreasClear) {
     EXPECT_EQ(visible_in(overlay.get(), 245, 5, 309, 13), 64 * 8) << "band behind \"Lives\"";
 }
 
-TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs) {
+TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs)
+{
     Surface normal(LoadTargaImage("data/gfx/simplefont.tga"));
     Surface inverse(LoadTargaImage("data/gfx/simplefont_inv.tga"));
     ASSERT_TRUE(normal && inverse);
@@ -462,7 +496,8 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs) {
     for (int ch = 33; ch <= 126; ++ch) {
         std::vector<uint32_t> cell;
         for (int y = 0; y < 8; ++y)
-            for (int x = ch * gw; x < (ch + 1) * gw; ++x) cell.push_back(lit(pixel_at(normal.get(), x, y)) != 0);
+            for (int x = ch * gw; x < (ch + 1) * gw; ++x)
+                cell.push_back(lit(pixel_at(normal.get(), x, y)) != 0);
         shapes.insert(cell);
     }
     EXPECT_EQ(shapes.size(), 94u);
@@ -482,11 +517,13 @@ struct WavInfo {
     std::vector<int16_t> samples;   // interleaved
 };
 
-WavInfo parse_wav(const Bytes& b) {
+WavInfo parse_wav(const Bytes& b)
+{
     WavInfo w;
     auto u16 = [&](size_t at) { return b[at] | b[at + 1] << 8; };
     auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVE", 4) != 0) return w;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVE", 4) != 0)
+        return w;
     for (size_t at = 12; at + 8 <= b.size();) {
         uint32_t len = u32(at + 4);
         if (std::memcmp(&b[at], "fmt ", 4) == 0 && u16(at + 8) == 1) {
@@ -494,7 +531,8 @@ WavInfo parse_wav(const Bytes& b) {
             w.rate = static_cast<int>(u32(at + 12));
             w.bits = u16(at + 22);
         } else if (std::memcmp(&b[at], "data", 4) == 0 && at + 8 + len <= b.size()) {
-            for (size_t i = 0; i + 1 < len; i += 2) w.samples.push_back(static_cast<int16_t>(u16(at + 8 + i)));
+            for (size_t i = 0; i + 1 < len; i += 2)
+                w.samples.push_back(static_cast<int16_t>(u16(at + 8 + i)));
         }
         at += 8 + len + (len & 1);
     }
@@ -503,17 +541,20 @@ WavInfo parse_wav(const Bytes& b) {
 
 class AudioAssets : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256), 0) << Mix_GetError();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Mix_CloseAudio();
         SDL_Quit();
     }
 };
 
-TEST_F(AudioAssets, SoundsLoadAndStartAndEndSilent) {
+TEST_F(AudioAssets, SoundsLoadAndStartAndEndSilent)
+{
     struct Case { const char* file; float min_s, max_s; };
     const Case cases[] = {
         {"thrust.wav", 0.10f, 0.25f}, {"blowback.wav", 0.05f, 0.40f},
@@ -522,7 +563,8 @@ TEST_F(AudioAssets, SoundsLoadAndStartAndEndSilent) {
         const std::string path = std::string("data/sfx/") + c.file;
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         EXPECT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk)
+            Mix_FreeChunk(chunk);
 
         WavInfo w = parse_wav(read_file(path));
         EXPECT_EQ(w.rate, 22050) << path;
@@ -533,7 +575,8 @@ TEST_F(AudioAssets, SoundsLoadAndStartAndEndSilent) {
         EXPECT_GE(seconds, c.min_s) << path;
         EXPECT_LE(seconds, c.max_s) << path;
         int peak = 0;
-        for (int16_t v : w.samples) peak = std::max(peak, std::abs(int(v)));
+        for (int16_t v : w.samples)
+            peak = std::max(peak, std::abs(int(v)));
         EXPECT_GT(peak, 8000) << path << " is nearly silent";
         for (int ch = 0; ch < w.channels; ++ch) {
             EXPECT_LE(std::abs(int(w.samples[ch])), 16) << path << " starts with a click";
@@ -543,10 +586,12 @@ TEST_F(AudioAssets, SoundsLoadAndStartAndEndSilent) {
     }
 }
 
-TEST_F(AudioAssets, TitleTuneIsAStereoOggOfAMinuteOrMore) {
+TEST_F(AudioAssets, TitleTuneIsAStereoOggOfAMinuteOrMore)
+{
     Mix_Music* mus = Mix_LoadMUS("data/music/spar.ogg");
     EXPECT_NE(mus, nullptr) << Mix_GetError();
-    if (mus) Mix_FreeMusic(mus);
+    if (mus)
+        Mix_FreeMusic(mus);
 
     // The first page carries the Vorbis identification header; the last
     // page's granule position is the length in samples per channel.
@@ -559,9 +604,11 @@ TEST_F(AudioAssets, TitleTuneIsAStereoOggOfAMinuteOrMore) {
     EXPECT_EQ(rate, 22050u);
     size_t last = 0;
     for (size_t i = 0; i + 4 <= b.size(); ++i)
-        if (std::memcmp(&b[i], "OggS", 4) == 0) last = i;
+        if (std::memcmp(&b[i], "OggS", 4) == 0)
+            last = i;
     uint64_t granule = 0;
-    for (int i = 7; i >= 0; --i) granule = granule << 8 | b[last + 6 + i];
+    for (int i = 7; i >= 0; --i)
+        granule = granule << 8 | b[last + 6 + i];
     const double seconds = double(granule) / rate;
     EXPECT_GE(seconds, 60.0);
     EXPECT_LE(seconds, 90.0);

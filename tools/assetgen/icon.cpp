@@ -48,9 +48,9 @@ struct Point {
 struct Shape {
     std::vector<Point> points;
     bool filled = true;  // SVG's default fill is black
-    Color fill = {0, 0, 0, 1};
+    Colour fill = {0, 0, 0, 1};
     bool stroked = false;
-    Color stroke = {0, 0, 0, 1};
+    Colour stroke = {0, 0, 0, 1};
     double half_width = 0.5;  // half the stroke width, user units
 };
 
@@ -104,7 +104,7 @@ int hex_digit(char c)
 }
 
 // "#rrggbb" or "#rgb" into out's channels; false for "none".
-bool parse_colour(const std::string& text, Color& out)
+bool parse_colour(const std::string& text, Colour& out)
 {
     if (text == "none")
         return false;

@@ -17,7 +17,8 @@
 #include "font.h"
 #include "icon.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: %s OUTDIR [TITLE_PNG [ICON_DIR]]\n", argv[0]);
         return 2;
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     const std::string title_png = argc >= 3 ? argv[2] : "";
     const std::string icon_dir = argc == 4 ? argv[3] : "";
     const std::string gfx = out + "/gfx", sfx = out + "/sfx", music = out + "/music";
-    if (!ag::make_dirs(gfx) || !ag::make_dirs(sfx) || !ag::make_dirs(music)) return 1;
+    if (!ag::make_dirs(gfx) || !ag::make_dirs(sfx) || !ag::make_dirs(music))
+        return 1;
 
     struct Step {
         const char* what;
