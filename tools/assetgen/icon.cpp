@@ -12,6 +12,7 @@
 // falls on the same side at every size.
 #include "icon.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,8 @@ namespace ag {
 namespace {
 
 constexpr int SAMPLES = 16;  // render()'s samples per pixel along each axis
+// The most threads one icon is drawn by; the bytes are the same with any number.
+constexpr int MAX_BANDS = 8;
 
 // 32 x 32: the size SDL 1.2 programs traditionally give their window
 // icon; the desktop scales it.
@@ -270,33 +274,78 @@ Point user_point(const ToUser& to_user, float x, float y)
     return {to_user.min_x + x * to_user.x_scale, to_user.min_y + y * to_user.y_scale};
 }
 
+// render() asks a layer about the samples of one pixel row after row, so
+// the shapes below keep what depends on the sample's y alone for the row
+// they were last asked about, computed by the very expressions the test
+// would use: the answer stays the same to the bit, far fewer edges are
+// looked at for each sample.
+
 // Inside the polygon by the nonzero winding rule, SVG's default fill rule.
 Inside winding_polygon(std::vector<Point> points, ToUser to_user)
 {
-    return [points = std::move(points), to_user](float canvas_x, float canvas_y) {
+    // An edge that crosses the row: (b.x - a.x) * (y - a.y), and which way
+    // it crosses.
+    struct Crossing {
+        double across, a_x, rise;
+        bool up;
+    };
+    float row_y = NAN;
+    std::vector<Crossing> crossings;
+    return [points = std::move(points), to_user, row_y, crossings](float canvas_x, float canvas_y) mutable {
         const Point p = user_point(to_user, canvas_x, canvas_y);
+        if (!(canvas_y == row_y)) {
+            row_y = canvas_y;
+            crossings.clear();
+            for (size_t i = 0, n = points.size(); i < n; ++i) {
+                const Point& a = points[i];
+                const Point& b = points[(i + 1) % n];
+                const bool up = a.y <= p.y && b.y > p.y, down = a.y > p.y && b.y <= p.y;
+                if (up || down)
+                    crossings.push_back({(b.x - a.x) * (p.y - a.y), a.x, b.y - a.y, up});
+            }
+        }
         int winding = 0;
-        for (size_t i = 0, n = points.size(); i < n; ++i) {
-            const Point& a = points[i];
-            const Point& b = points[(i + 1) % n];
-            double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-            if (a.y <= p.y && b.y > p.y && side > 0)
+        for (const Crossing& c : crossings) {
+            double side = c.across - (p.x - c.a_x) * c.rise;
+            if (c.up && side > 0)
                 ++winding;
-            else if (a.y > p.y && b.y <= p.y && side < 0)
+            else if (!c.up && side < 0)
                 --winding;
         }
         return winding != 0;
     };
 }
 
+// How much farther than half the stroke width a sample must be from a
+// segment's bounding box, in user units, to be off the stroke for certain:
+// far above the rounding of the distance it would otherwise compute.
+constexpr double CLEARLY_OFF = 1e-9;
+
 // Within half_width of the closed outline: exactly a round-joined stroke.
 Inside round_outline(std::vector<Point> points, double half_width, ToUser to_user)
 {
-    return [points = std::move(points), half_width, to_user](float canvas_x, float canvas_y) {
+    float row_y = NAN;
+    std::vector<size_t> near_row;  // the segments (by first point) the row comes near
+    return [points = std::move(points), half_width, to_user, row_y, near_row](float canvas_x,
+                                                                               float canvas_y) mutable {
         const Point p = user_point(to_user, canvas_x, canvas_y);
-        for (size_t i = 0, n = points.size(); i < n; ++i) {
+        const size_t n = points.size();
+        const double reach = half_width + CLEARLY_OFF;
+        if (!(canvas_y == row_y)) {
+            row_y = canvas_y;
+            near_row.clear();
+            for (size_t i = 0; i < n; ++i) {
+                const Point& a = points[i];
+                const Point& b = points[(i + 1) % n];
+                if (p.y >= std::fmin(a.y, b.y) - reach && p.y <= std::fmax(a.y, b.y) + reach)
+                    near_row.push_back(i);
+            }
+        }
+        for (size_t i : near_row) {
             const Point& a = points[i];
             const Point& b = points[(i + 1) % n];
+            if (p.x < std::fmin(a.x, b.x) - reach || p.x > std::fmax(a.x, b.x) + reach)
+                continue;
             double dx = b.x - a.x, dy = b.y - a.y;
             double length2 = dx * dx + dy * dy;
             double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
@@ -338,8 +387,17 @@ PngPicture draw_icon(const Picture& picture, int size)
                                          s.half_width, to_user));
         }
     }
+    // Bands of rows drawn side by side: a band's pixels are its own, and
+    // each band asks its own copy of the layers (which keep a row's edges).
     Image canvas(size, size);
-    render(canvas, layers, SAMPLES);
+    const int bands = std::max(1, std::min(MAX_BANDS, static_cast<int>(std::thread::hardware_concurrency())));
+    std::vector<std::thread> workers;
+    for (int band = 0; band < bands; ++band) {
+        const int y0 = size * band / bands, y1 = size * (band + 1) / bands;
+        workers.emplace_back([&canvas, layers, size, y0, y1] { render(canvas, layers, SAMPLES, 0, y0, size, y1); });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
     return {size, size, PNG_RGBA, to_rgba8(canvas, false)};
 }
 

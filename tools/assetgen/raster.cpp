@@ -158,6 +158,7 @@ void render(Image& img, const std::vector<Layer>& layers, int ss, int x0, int y0
     y1 = std::min(y1, img.h());
     const float inv = 1.f / static_cast<float>(ss * ss);
     std::vector<const Layer*> here;   // the layers that may cover this pixel
+    std::vector<Colour> hits;         // a sample's colours, top layer first
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             here.clear();
@@ -170,11 +171,20 @@ void render(Image& img, const std::vector<Layer>& layers, int ss, int x0, int y0
             for (int j = 0; j < ss; ++j) {
                 for (int i = 0; i < ss; ++i) {
                     float px = x + (i + 0.5f) / ss, py = y + (j + 0.5f) / ss;
-                    float r = 0, g = 0, b = 0, a = 0;
-                    for (const Layer* l : here) {
-                        if (!l->inside(px, py))
+                    // From the top down to the first layer that covers the
+                    // sample opaquely: what lies under it cannot show (an
+                    // opaque layer sets the colour to its own, exactly).
+                    hits.clear();
+                    for (size_t k = here.size(); k-- > 0;) {
+                        if (!here[k]->inside(px, py))
                             continue;
-                        Colour c = l->paint(px, py);
+                        hits.push_back(here[k]->paint(px, py));
+                        if (clamp01(hits.back().a) >= 1.f)
+                            break;
+                    }
+                    float r = 0, g = 0, b = 0, a = 0;
+                    for (size_t k = hits.size(); k-- > 0;) {
+                        const Colour& c = hits[k];
                         float ca = clamp01(c.a);
                         r = c.r * ca + r * (1.f - ca);
                         g = c.g * ca + g * (1.f - ca);
