@@ -61,7 +61,6 @@ golden: deps
 PREFIX ?= /usr/local
 
 install: build
-	cmake --build $(BUILD) -j $(JOBS) --target brax_icon
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The Debian package, built with dpkg-buildpackage from a clean copy of the
@@ -78,13 +77,13 @@ deb:
 test-deb:
 	sh packaging/test_deb.sh
 
-# Redraws and resynthesises every file under data/ (and docs/title.png)
-# with the generator in tools/assetgen; the output is the same byte for byte
-# on every run.
+# Redraws and resynthesises every file under data/ (and docs/title.png and
+# the icons in packaging/icons) with the generator in tools/assetgen; the
+# output is the same byte for byte on every run.
 assets: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target brax-assetgen
-	./$(BUILD)/tools/brax-assetgen data docs/title.png
+	./$(BUILD)/tools/brax-assetgen data docs/title.png packaging/icons
 
 # Every test, headless, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps
@@ -205,10 +204,10 @@ thirdparty-web:
 # static), then the game, brax-replay and the tests in $(WINBUILD)/game,
 # and packaging/windows_zip.sh writes $(WINBUILD)/brax-windows-x86_64.zip.
 # Wine runs the .exe files here, with its state in $(WINEPREFIX);
-# windows-deps installs what is missing. The native make_icon draws the
-# icon of brax.exe.
+# windows-deps installs what is missing. brax.exe's icon is the committed
+# packaging/icons/brax.ico.
 WINBUILD      ?= build-windows
-WINDOWS_TOOLS  = g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine zip unzip icoutils x11-utils
+WINDOWS_TOOLS  = g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine zip unzip x11-utils
 WIN_PREFIX     = $(abspath $(WINBUILD))/prefix
 WIN_ENV        = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 
@@ -227,11 +226,8 @@ thirdparty-windows: windows-deps
 	    cmake --build $(WINBUILD)/thirdparty -j $(JOBS)
 
 windows: thirdparty-windows
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target make_icon
 	$(WIN_ENV) cmake -S . -B $(WINBUILD)/game -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake \
-	    -DCMAKE_BUILD_TYPE=Release -DBRAX_THIRDPARTY=$(WIN_PREFIX) \
-	    -DBRAX_MAKE_ICON=$(abspath $(BUILD))/packaging/make_icon
+	    -DCMAKE_BUILD_TYPE=Release -DBRAX_THIRDPARTY=$(WIN_PREFIX)
 	$(WIN_ENV) cmake --build $(WINBUILD)/game -j $(JOBS)
 	sh packaging/windows_zip.sh $(WINBUILD)/game $(WIN_PREFIX) $(THIRDPARTY_SOURCES) $(WINBUILD)/brax-windows-x86_64.zip
 
@@ -279,7 +275,7 @@ insn-arm: arm
 # the game and the node build of brax-replay in $(WEBBUILD)/game, the
 # playable site in $(WEBBUILD)/site. web-deps installs what is missing:
 # emscripten, and node (which emscripten brings) for the site's tools.
-# The native make_icon draws the home-screen icons of the site's manifest.
+# The home-screen icons of the site's manifest are packaging/icons'.
 WEB_PORT ?= 8000
 WEB_PREFIX = $(abspath $(WEBBUILD))/prefix
 # Debian's emscripten runs under node with the modules of Debian's node
@@ -297,9 +293,7 @@ web: deps web-deps thirdparty-web
 	$(WEB_ENV) cmake -S . -B $(WEBBUILD)/game -DBRAX_WEB=ON \
 	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build $(WEBBUILD)/game -j $(JOBS)
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target make_icon
-	MAKE_ICON=./$(BUILD)/packaging/make_icon sh web/make-site.sh $(WEBBUILD)/game $(WEBBUILD)/site
+	sh web/make-site.sh $(WEBBUILD)/game $(WEBBUILD)/site
 
 # Serves the site on 127.0.0.1:$(WEB_PORT) until stopped (web/serve.mjs).
 web-serve: web

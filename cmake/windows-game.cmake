@@ -10,9 +10,6 @@ enable_language(RC)
 add_link_options(-static)
 target_link_options(brax_core INTERFACE -Wl,--wrap=exit)
 
-set(BRAX_MAKE_ICON "" CACHE FILEPATH
-  "The native make_icon (packaging/), which draws brax.exe's icon from packaging/brax.svg")
-
 # The entry point of the programs whose main sees SDL 1.2's header.
 add_library(brax_winmain OBJECT src/platform/sys_winmain.cpp)
 target_link_libraries(brax_winmain PUBLIC brax_core)
@@ -23,34 +20,17 @@ function(brax_windows_program target)
 endfunction()
 
 # brax_windows_game(<target>): the game as players get it: a GUI program
-# (no console window), with its icon (16 to 256 pixels, drawn from
-# packaging/brax.svg by the native make_icon and packed by icotool), its
+# (no console window), with its icon (packaging/icons/brax.ico, 16 to 256
+# pixels, drawn from packaging/brax.svg by brax-assetgen), its
 # version information and a manifest that runs it as the player who
 # started it (so that Windows does not hide a refused write in Program
 # Files from it).
 function(brax_windows_game target)
-  if(NOT BRAX_MAKE_ICON)
-    message(FATAL_ERROR "the Windows game needs BRAX_MAKE_ICON, the native make_icon (make windows builds it)")
-  endif()
-  find_program(BRAX_ICOTOOL icotool REQUIRED)
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/windows")
-  set(svg "${PROJECT_SOURCE_DIR}/packaging/brax.svg")
-  set(pngs "")
-  set(commands "")
-  foreach(size 16 24 32 48 64 256)
-    list(APPEND pngs "${dir}/icon-${size}.png")
-    list(APPEND commands COMMAND ${BRAX_MAKE_ICON} ${svg} "${dir}/icon-${size}.png" ${size})
-  endforeach()
-  add_custom_command(OUTPUT "${dir}/brax.ico"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
-    ${commands}
-    COMMAND ${BRAX_ICOTOOL} -c -o "${dir}/brax.ico" ${pngs}
-    DEPENDS ${svg} ${BRAX_MAKE_ICON}
-    COMMENT "Drawing brax.exe's icon from brax.svg"
-    VERBATIM)
   set(BRAX_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
   configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/brax.rc.in" "${dir}/brax.rc" @ONLY)
   configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/brax.manifest" "${dir}/brax.manifest" COPYONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/icons/brax.ico" "${dir}/brax.ico" COPYONLY)
   set_source_files_properties("${dir}/brax.rc" PROPERTIES
     OBJECT_DEPENDS "${dir}/brax.ico;${dir}/brax.manifest")
   target_sources(${target} PRIVATE "${dir}/brax.rc")

@@ -7,7 +7,7 @@
 # written its default high-score table (play_headless.sh).
 #
 # Usage: test_install.sh CMAKE BUILD_DIR SOURCE_DIR   (CTest runs it; the
-# build's brax and brax_icon targets must be built)
+# build's brax target must be built)
 set -u
 
 if [ $# -ne 3 ]; then

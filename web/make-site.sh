@@ -5,8 +5,8 @@
 # `make web`. First checks that the game asks JavaScript for no SDL, SDL_image
 # or SDL_mixer function: one left unresolved would be emscripten's own
 # JavaScript SDL, not ours (web/check-imports.mjs).
-# MAKE_ICON names packaging's make_icon (built natively by `make web`),
-# which draws the home-screen icons of the manifest from the desktop icon.
+# The home-screen icons of the manifest are packaging/icons' (drawn from the
+# desktop icon by brax-assetgen, `make assets`).
 # Last, sw.js gets the build's hash and the list of the site's files, so a
 # new build is a new service worker with a cache of its own.
 set -eu
@@ -26,8 +26,7 @@ cp "$game/brax.js" "$game/brax.wasm" "$game/brax.data" "$site.new/"
 cp "$root/packaging/brax.svg" "$site.new/icon.svg"
 cp "$root/data/gfx/icon.png" "$site.new/icon.png"
 for size in 192 512; do
-    "${MAKE_ICON:?make-site.sh: set MAKE_ICON to packaging's make_icon}" \
-        "$root/packaging/brax.svg" "$site.new/icon-$size.png" $size
+    cp "$root/packaging/icons/brax-$size.png" "$site.new/icon-$size.png"
 done
 # The build: a hash of every file but the worker, and their names.
 build=$(cd "$site.new" && find . -type f ! -name sw.js | LC_ALL=C sort | xargs sha256sum | sha256sum | cut -c1-16)

@@ -11,23 +11,23 @@ namespace ag {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 
 // Engine rumble, 0.15 s: low filtered noise with a throbbing 55 Hz body.
 // Short so the game can loop it while thrust is held.
-std::vector<float> thrust() {
-    const int n = static_cast<int>(0.15f * kRate);
+std::vector<float> thrust()
+{
+    const int n = static_cast<int>(0.15f * SAMPLE_RATE);
     std::vector<float> s(n);
     Rng rng(0x7457);
     OnePole lp(380.f), lp2(900.f);
     float ph = 0.f;
     for (int i = 0; i < n; ++i) {
-        float t = float(i) / kRate;
+        float t = float(i) / SAMPLE_RATE;
         float noise = lp.run(rng.range(-1.f, 1.f)) * 2.6f;
         float hiss = lp2.run(rng.range(-1.f, 1.f)) * 0.5f;
-        ph += 55.f / kRate;
-        float body = std::sin(kTwoPi * ph) * 0.35f + std::sin(kTwoPi * ph * 2.02f) * 0.15f;
-        float throb = 0.8f + 0.2f * std::sin(kTwoPi * 26.f * t);
+        ph += 55.f / SAMPLE_RATE;
+        float body = std::sin(TWO_PI * ph) * 0.35f + std::sin(TWO_PI * ph * 2.02f) * 0.15f;
+        float throb = 0.8f + 0.2f * std::sin(TWO_PI * 26.f * t);
         s[i] = (noise + hiss + body) * throb * 0.6f;
     }
     return s;
@@ -35,8 +35,9 @@ std::vector<float> thrust() {
 
 // The shot, 0.16 s: a pulse wave sweeping down from 1.9 kHz with a bright
 // noise click at the front.
-std::vector<float> blowback() {
-    const int n = static_cast<int>(0.16f * kRate);
+std::vector<float> blowback()
+{
+    const int n = static_cast<int>(0.16f * SAMPLE_RATE);
     std::vector<float> s(n);
     Rng rng(0xb10b);
     Pulse p;
@@ -53,19 +54,20 @@ std::vector<float> blowback() {
 
 // Explosion, 0.75 s: a noise burst whose low-pass closes as it decays,
 // over a thump falling from 120 Hz to 35 Hz, with crackle in the tail.
-std::vector<float> explosion() {
-    const int n = static_cast<int>(0.75f * kRate);
+std::vector<float> explosion()
+{
+    const int n = static_cast<int>(0.75f * SAMPLE_RATE);
     std::vector<float> s(n);
     Rng rng(0xe8b1);
     OnePole lp(4000.f);
     float ph = 0.f;
     for (int i = 0; i < n; ++i) {
-        float t = float(i) / kRate;
+        float t = float(i) / SAMPLE_RATE;
         lp.set_cutoff(200.f + 5200.f * std::exp(-6.f * t));
         float noise = lp.run(rng.range(-1.f, 1.f));
         float env = std::exp(-4.2f * t) * (1.f - std::exp(-t * 600.f));
-        ph += (35.f + 85.f * std::exp(-9.f * t)) / kRate;
-        float thump = std::sin(kTwoPi * ph) * std::exp(-7.f * t);
+        ph += (35.f + 85.f * std::exp(-9.f * t)) / SAMPLE_RATE;
+        float thump = std::sin(TWO_PI * ph) * std::exp(-7.f * t);
         float crackle = (rng.uniform() < 0.004f * std::exp(-2.f * t)) ? rng.range(-0.6f, 0.6f) : 0.f;
         s[i] = noise * env * 1.6f + thump * 0.8f + crackle;
     }
@@ -74,16 +76,17 @@ std::vector<float> explosion() {
 
 // Pick-up chime, 0.42 s: a quick rising arpeggio (E6, G#6, B6, E7) of bell
 // tones, each ringing on under the next.
-std::vector<float> collect() {
-    const int n = static_cast<int>(0.42f * kRate);
+std::vector<float> collect()
+{
+    const int n = static_cast<int>(0.42f * SAMPLE_RATE);
     std::vector<float> s(n, 0.f);
     const float notes[] = {1318.5f, 1661.2f, 1975.5f, 2637.0f};
     for (int k = 0; k < 4; ++k) {
-        int start = static_cast<int>(k * 0.055f * kRate);
+        int start = static_cast<int>(k * 0.055f * SAMPLE_RATE);
         for (int i = start; i < n; ++i) {
-            float t = float(i - start) / kRate;
+            float t = float(i - start) / SAMPLE_RATE;
             float env = std::exp(-9.f * t) * std::min(1.f, t * 800.f);
-            float v = std::sin(kTwoPi * notes[k] * t) + 0.3f * std::sin(kTwoPi * notes[k] * 2.76f * t) * std::exp(-20.f * t);
+            float v = std::sin(TWO_PI * notes[k] * t) + 0.3f * std::sin(TWO_PI * notes[k] * 2.76f * t) * std::exp(-20.f * t);
             s[i] += v * env * 0.32f;
         }
     }
@@ -92,7 +95,8 @@ std::vector<float> collect() {
 
 }  // namespace
 
-bool write_sounds(const std::string& dir) {
+bool write_sounds(const std::string& dir)
+{
     struct Sound {
         const char* name;
         std::vector<float> samples;
@@ -103,7 +107,8 @@ bool write_sounds(const std::string& dir) {
     for (Sound& s : sounds) {
         normalize(s.samples, 0.85f);
         fade_edges(s.samples, 0.004f, 0.008f);
-        if (!write_wav16_mono(dir + "/" + s.name, s.samples)) return false;
+        if (!write_wav16_mono(dir + "/" + s.name, s.samples))
+            return false;
     }
     return true;
 }

@@ -16,7 +16,7 @@ namespace ag {
 // eight pixels each ('#' = ink). Capitals and digits use rows 0-6, with
 // two-pixel stems so they stay legible on a small screen; row 7 is for
 // descenders; column 7 stays empty as the gap between letters.
-static const char* const kGlyphBlocks[] = {
+static const char* const GLYPH_BLOCKS[] = {
     // 32..43: space ! " # $ % & ' ( ) * +
     R"(
 ........ ..##.... .##.##.. .##.##.. ..##.... ##...##. .###.... ..##.... ...##... .##..... ........ ........
@@ -111,21 +111,24 @@ namespace {
 
 struct BitmapFont {
     uint8_t rows[256][8] = {};
-    BitmapFont() {
+    BitmapFont()
+    {
         int code = 32;
-        for (const char* block : kGlyphBlocks) {
+        for (const char* block : GLYPH_BLOCKS) {
             std::istringstream in(block);
             std::string line;
             int row = 0, count = 0;
             while (std::getline(in, line)) {
-                if (line.empty()) continue;
+                if (line.empty())
+                    continue;
                 std::istringstream tokens(line);
                 std::string tok;
                 int i = 0;
                 while (tokens >> tok) {
                     uint8_t bits = 0;
                     for (int b = 0; b < 8 && b < static_cast<int>(tok.size()); ++b)
-                        if (tok[b] == '#') bits |= static_cast<uint8_t>(0x80 >> b);
+                        if (tok[b] == '#')
+                            bits |= static_cast<uint8_t>(0x80 >> b);
                     rows[code + i][row] = bits;
                     ++i;
                 }
@@ -137,7 +140,8 @@ struct BitmapFont {
     }
 };
 
-const BitmapFont& font() {
+const BitmapFont& font()
+{
     static const BitmapFont f;
     return f;
 }
@@ -145,7 +149,8 @@ const BitmapFont& font() {
 // The sheets' glyph colour, a cool white shading slightly bluer towards
 // the bottom of the cell. No channel is ever 0: black is the game's
 // transparent colour.
-void sheet_color(int row, uint8_t out[3]) {
+void sheet_color(int row, uint8_t out[3])
+{
     static const uint8_t top[3] = {255, 255, 255};
     static const uint8_t bottom[3] = {176, 206, 255};
     for (int i = 0; i < 3; ++i)
@@ -154,9 +159,13 @@ void sheet_color(int row, uint8_t out[3]) {
 
 }  // namespace
 
-const uint8_t* glyph_rows(unsigned char ch) { return font().rows[ch]; }
+const uint8_t* glyph_rows(unsigned char ch)
+{
+    return font().rows[ch];
+}
 
-bool write_font_sheets(const std::string& gfx_dir) {
+bool write_font_sheets(const std::string& gfx_dir)
+{
     const int w = 256 * 8, h = 8;
     std::vector<uint8_t> normal(static_cast<size_t>(w) * h * 3, 0);
     std::vector<uint8_t> inverse(normal.size(), 0);
@@ -168,7 +177,8 @@ bool write_font_sheets(const std::string& gfx_dir) {
             for (int x = 0; x < 8; ++x) {
                 bool ink = (g[y] & (0x80 >> x)) != 0;
                 size_t at = (static_cast<size_t>(y) * w + ch * 8 + x) * 3;
-                if (ink) std::memcpy(&normal[at], col, 3);
+                if (ink)
+                    std::memcpy(&normal[at], col, 3);
                 else std::memcpy(&inverse[at], col, 3);
             }
         }
@@ -177,20 +187,23 @@ bool write_font_sheets(const std::string& gfx_dir) {
            write_tga_rle24(gfx_dir + "/simplefont_inv.tga", w, h, inverse);
 }
 
-int bitmap_text_width(const std::string& text, int scale) {
+int bitmap_text_width(const std::string& text, int scale)
+{
     return static_cast<int>(text.size()) * 8 * scale;
 }
 
-void bitmap_text(Image& img, const std::string& text, int x, int y, Color top, Color bottom,
-                 int scale, Color shadow) {
+void bitmap_text(Image& img, const std::string& text, int x, int y, Colour top, Colour bottom,
+                 int scale, Colour shadow)
+{
     for (int pass = shadow.a > 0.f ? 0 : 1; pass < 2; ++pass) {
         int off = pass == 0 ? 1 : 0;
         for (size_t i = 0; i < text.size(); ++i) {
             const uint8_t* g = glyph_rows(static_cast<unsigned char>(text[i]));
             for (int gy = 0; gy < 8; ++gy) {
-                Color c = pass == 0 ? shadow : mix(top, bottom, gy / 7.f);
+                Colour c = pass == 0 ? shadow : mix(top, bottom, gy / 7.f);
                 for (int gx = 0; gx < 8; ++gx) {
-                    if (!(g[gy] & (0x80 >> gx))) continue;
+                    if (!(g[gy] & (0x80 >> gx)))
+                        continue;
                     for (int sy = 0; sy < scale; ++sy)
                         for (int sx = 0; sx < scale; ++sx)
                             img.blend(x + (static_cast<int>(i) * 8 + gx) * scale + sx + off,
@@ -216,7 +229,7 @@ struct StrokeGlyph {
     const char* path;
 };
 
-const StrokeGlyph kStrokeGlyphs[] = {
+const StrokeGlyph STROKE_GLYPHS[] = {
     {'A', 4, "0,6 0,1.5 1.5,0 2.5,0 4,1.5 4,6 | 0,3.5 4,3.5"},
     {'B', 4, "0,0 3,0 4,1 4,2 3,3 0,3 | 3,3 4,4 4,5 3,6 0,6 0,0"},
     {'C', 4, "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5"},
@@ -266,24 +279,32 @@ struct Segment {
     Vec2 a, b;
 };
 
-const StrokeGlyph* find_stroke(char ch) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    for (const StrokeGlyph& g : kStrokeGlyphs)
-        if (g.ch == ch) return &g;
+const StrokeGlyph* find_stroke(char ch)
+{
+    if (ch >= 'a' && ch <= 'z')
+        ch = static_cast<char>(ch - 'a' + 'A');
+    for (const StrokeGlyph& g : STROKE_GLYPHS)
+        if (g.ch == ch)
+            return &g;
     return nullptr;
 }
 
-std::vector<Segment> glyph_segments(const StrokeGlyph& g) {
+std::vector<Segment> glyph_segments(const StrokeGlyph& g)
+{
     std::vector<Segment> segs;
     std::istringstream in(g.path);
     std::string tok;
     bool have = false;
     Vec2 prev;
     while (in >> tok) {
-        if (tok == "|") { have = false; continue; }
+        if (tok == "|") {
+            have = false;
+            continue;
+        }
         Vec2 p;
         std::sscanf(tok.c_str(), "%f,%f", &p.x, &p.y);
-        if (have) segs.push_back({prev, p});
+        if (have)
+            segs.push_back({prev, p});
         prev = p;
         have = true;
     }
@@ -292,14 +313,16 @@ std::vector<Segment> glyph_segments(const StrokeGlyph& g) {
 
 // Segments of the whole line in canvas pixels, with the cap tops at y.
 std::vector<Segment> layout(const std::string& text, float x, float y, const LetterStyle& st,
-                            float* width) {
+                            float* width)
+{
     const float u = st.size / 6.f, hw = st.weight * st.size;
     std::vector<Segment> out;
     float pen = x + hw;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ' ') { pen += 3.f * u; continue; }
         const StrokeGlyph* g = find_stroke(text[i]);
-        if (!g) continue;
+        if (!g)
+            continue;
         for (const Segment& s : glyph_segments(*g)) {
             auto place = [&](Vec2 p) {
                 float py = y + hw + p.y * u;
@@ -309,19 +332,22 @@ std::vector<Segment> layout(const std::string& text, float x, float y, const Let
         }
         pen += g->w * u + 2.f * hw + st.spacing * st.size;
     }
-    if (width) *width = pen - st.spacing * st.size - hw - x;
+    if (width)
+        *width = pen - st.spacing * st.size - hw - x;
     return out;
 }
 
 }  // namespace
 
-float display_text_width(const std::string& text, const LetterStyle& st) {
+float display_text_width(const std::string& text, const LetterStyle& st)
+{
     float w = 0.f;
     layout(text, 0.f, 0.f, st, &w);
     return w;
 }
 
-void display_text(Image& img, const std::string& text, float x, float y, const LetterStyle& st) {
+void display_text(Image& img, const std::string& text, float x, float y, const LetterStyle& st)
+{
     float width = 0.f;
     std::vector<Segment> segs = layout(text, x, y, st, &width);
     const float hw = st.weight * st.size;
@@ -335,20 +361,23 @@ void display_text(Image& img, const std::string& text, float x, float y, const L
         for (int px = x0; px <= x1; ++px) {
             Vec2 p{px + 0.5f, py + 0.5f};
             float d = 1e9f;
-            for (const Segment& s : segs) d = std::min(d, seg_distance(p, s.a, s.b));
+            for (const Segment& s : segs)
+                d = std::min(d, seg_distance(p, s.a, s.b));
             d -= hw;   // signed distance to the stroke edge
             if (st.glow_px > 0.f && d > -1.f) {
                 float g = std::max(d, 0.f) / st.glow_px;
                 img.add(px, py, st.glow, st.glow_k * std::exp(-g * g));
             }
             float oc = clamp01(st.outline_px - d + 0.5f);
-            if (oc > 0.f && st.outline_px > 0.f) img.blend(px, py, st.outline, oc);
+            if (oc > 0.f && st.outline_px > 0.f)
+                img.blend(px, py, st.outline, oc);
             float fc = clamp01(0.5f - d);
             if (fc > 0.f) {
                 float t = clamp01((p.y - top) / height);
-                Color c = mix(st.top, st.bottom, t);
+                Colour c = mix(st.top, st.bottom, t);
                 if (st.shine) {
-                    if (t < 0.5f) c = mix(c, rgb(255, 255, 255), 0.45f * (1.f - t / 0.5f));
+                    if (t < 0.5f)
+                        c = mix(c, rgb(255, 255, 255), 0.45f * (1.f - t / 0.5f));
                     else if (t < 0.58f) c = brighten(c, 0.72f);
                 }
                 img.blend(px, py, c, fc);
@@ -358,7 +387,8 @@ void display_text(Image& img, const std::string& text, float x, float y, const L
 }
 
 void display_text_centered(Image& img, const std::string& text, float cx, float y,
-                           const LetterStyle& st) {
+                           const LetterStyle& st)
+{
     display_text(img, text, cx - display_text_width(text, st) / 2.f, y, st);
 }
 

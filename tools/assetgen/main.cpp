@@ -1,42 +1,34 @@
 // main.cpp -- brax-assetgen: draws and synthesises every file the game
-// loads from data/.
+// loads from data/, and the icons the packages and the web site install.
 //
-//   brax-assetgen OUTDIR [TITLE_PNG]
+//   brax-assetgen OUTDIR [TITLE_PNG [ICON_DIR]]
 //
-// writes OUTDIR/gfx, OUTDIR/sfx and OUTDIR/music, and with TITLE_PNG also a
-// PNG copy of the title picture (for the documentation). The window icon
-// gfx/icon.png is drawn from packaging/brax.svg, the desktop icon, whose
-// path is built in (BRAX_ICON_SVG). The output is the
-// same byte for byte on every run; `make assets` regenerates data/.
+// writes OUTDIR/gfx, OUTDIR/sfx and OUTDIR/music, with TITLE_PNG also a
+// PNG copy of the title picture (for the documentation), and with ICON_DIR
+// the committed icons (packaging/icons: brax-48.png, brax-192.png,
+// brax-512.png, brax.ico). Every icon, the window's gfx/icon.png among
+// them, is drawn from packaging/brax.svg, whose path is built in
+// (BRAX_ICON_SVG). The output is the same byte for byte on every run;
+// `make assets` regenerates data/, docs/title.png and packaging/icons.
 #include <cstdio>
 #include <string>
 
 #include "assets.h"
 #include "font.h"
-#include "svg_icon.h"
+#include "icon.h"
 
-namespace {
-
-// 32 x 32: the size SDL 1.2 programs traditionally give their window icon;
-// the desktop scales it.
-constexpr int WINDOW_ICON_SIZE = 32;
-
-bool write_window_icon(const std::string& gfx) {
-    svg_icon_write_png(gfx + "/icon.png", svg_icon_rgba(BRAX_ICON_SVG, WINDOW_ICON_SIZE), WINDOW_ICON_SIZE);
-    return true;  // svg_icon ends the process on failure
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s OUTDIR [TITLE_PNG]\n", argv[0]);
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s OUTDIR [TITLE_PNG [ICON_DIR]]\n", argv[0]);
         return 2;
     }
     const std::string out = argv[1];
-    const std::string title_png = argc == 3 ? argv[2] : "";
+    const std::string title_png = argc >= 3 ? argv[2] : "";
+    const std::string icon_dir = argc == 4 ? argv[3] : "";
     const std::string gfx = out + "/gfx", sfx = out + "/sfx", music = out + "/music";
-    if (!ag::make_dirs(gfx) || !ag::make_dirs(sfx) || !ag::make_dirs(music)) return 1;
+    if (!ag::make_dirs(gfx) || !ag::make_dirs(sfx) || !ag::make_dirs(music))
+        return 1;
 
     struct Step {
         const char* what;
@@ -48,7 +40,7 @@ int main(int argc, char** argv) {
         {"screens", ag::write_screens(gfx, title_png)},
         {"sounds", ag::write_sounds(sfx)},
         {"music", ag::write_music(music)},
-        {"window icon", write_window_icon(gfx)},
+        {"icons", ag::write_icons(BRAX_ICON_SVG, gfx, icon_dir)},
     };
     bool ok = true;
     for (const Step& s : steps) {

@@ -21,21 +21,31 @@ namespace ag {
 
 namespace {
 
-constexpr int kStep = 2506;                 // samples per sixteenth (132 bpm)
-constexpr int kBar = 16 * kStep;
-constexpr float kTwoPi = 6.2831853f;
+constexpr int STEP_SAMPLES = 2506;                 // samples per sixteenth (132 bpm)
+constexpr int BAR_SAMPLES = 16 * STEP_SAMPLES;
 
-float midi_hz(float m) { return 440.f * std::pow(2.f, (m - 69.f) / 12.f); }
+float midi_hz(float m)
+{
+    return 440.f * std::pow(2.f, (m - 69.f) / 12.f);
+}
 
 // "A4", "C#5", "Bb3" -> MIDI note number; -1 if not a note.
-int parse_note(const std::string& t) {
+int parse_note(const std::string& t)
+{
     static const int base[] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
-    if (t.empty() || t[0] < 'A' || t[0] > 'G') return -1;
+    if (t.empty() || t[0] < 'A' || t[0] > 'G')
+        return -1;
     int n = base[t[0] - 'A'];
     size_t i = 1;
-    if (i < t.size() && t[i] == '#') { ++n; ++i; }
-    else if (i < t.size() && t[i] == 'b') { --n; ++i; }
-    if (i >= t.size()) return -1;
+    if (i < t.size() && t[i] == '#') {
+        ++n;
+        ++i;
+    } else if (i < t.size() && t[i] == 'b') {
+        --n;
+        ++i;
+    }
+    if (i >= t.size())
+        return -1;
     int octave = t[i] - '0';
     return 12 * (octave + 1) + n;
 }
@@ -45,10 +55,12 @@ struct Chord {
     bool minor;
 };
 
-Chord chord(const std::string& name) {
+Chord chord(const std::string& name)
+{
     const bool minor = name.size() > 1 && name.back() == 'm';
     int n = parse_note(name.substr(0, minor ? name.size() - 1 : name.size()) + "2");
-    if (n < 40) n += 12;
+    if (n < 40)
+        n += 12;
     return {n, minor};
 }
 
@@ -61,17 +73,18 @@ struct Section {
 };
 
 // Drum bars: k kick, s snare, h closed hat, o open hat, c crash (with kick).
-const char* const kGroove = "k . h . s . h . k . k h s . h .";
-const char* const kGroove2 = "k . h . s . h . k . k h s . h o";
-const char* const kFill = "k . h . s . h . s . s s s s s s";
-const char* const kSparse = "k . . . h . . . k . . . h . . .";
-const char* const kHalf = "k . . . h . . . s . . . h . . .";
-const char* const kNone = ". . . . . . . . . . . . . . . .";
+const char* const DRUMS_GROOVE = "k . h . s . h . k . k h s . h .";
+const char* const DRUMS_GROOVE_2 = "k . h . s . h . k . k h s . h o";
+const char* const DRUMS_FILL = "k . h . s . h . s . s s s s s s";
+const char* const DRUMS_SPARSE = "k . . . h . . . k . . . h . . .";
+const char* const DRUMS_HALF = "k . . . h . . . s . . . h . . .";
+const char* const DRUMS_NONE = ". . . . . . . . . . . . . . . .";
 
-std::vector<Section> song() {
+std::vector<Section> song()
+{
     std::vector<Section> s;
     // Intro: arpeggios, bass; drums come in on the third bar.
-    s.push_back({{"Am", "F", "C", "G"}, {}, {kNone, kNone, kSparse, kFill}, true, 0.25f});
+    s.push_back({{"Am", "F", "C", "G"}, {}, {DRUMS_NONE, DRUMS_NONE, DRUMS_SPARSE, DRUMS_FILL}, true, 0.25f});
     const std::vector<std::string> a_melody = {
         "A4 - - - C5 - E5 - A5 - - - G5 - E5 -",
         "F5 - - - E5 - C5 - A4 - - - C5 - - -",
@@ -83,8 +96,8 @@ std::vector<Section> song() {
         "G#5 - - - - - - - E5 - - - B4 - - -",
     };
     const std::vector<std::string> a_chords = {"Am", "F", "C", "G", "Am", "F", "G", "E"};
-    const std::vector<std::string> a_drums = {kGroove, kGroove, kGroove, kGroove2,
-                                              kGroove, kGroove, kGroove, kFill};
+    const std::vector<std::string> a_drums = {DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE_2,
+                                              DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_FILL};
     s.push_back({a_chords, a_melody, a_drums, false, 0.25f});
     s.push_back({{"F", "G", "Em", "Am", "Dm", "G", "C", "E"},
                  {
@@ -97,7 +110,7 @@ std::vector<Section> song() {
                      "E5 - G5 - C6 - - - E6 - D6 - C6 - B5 -",
                      "B5 - - - - - G#5 - - - - - E5 - - -",
                  },
-                 {kGroove, kGroove, kGroove, kGroove2, kGroove, kGroove, kGroove, kFill},
+                 {DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE_2, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_FILL},
                  true,
                  0.5f});
     // Bridge: half-time, long notes, the arpeggio carries the motion.
@@ -112,7 +125,7 @@ std::vector<Section> song() {
                      "G#5 - - - - - - - B5 - - - D6 - - -",
                      "E6 - - - - - - - - - - - . . . .",
                  },
-                 {kHalf, kHalf, kHalf, kHalf, kHalf, kHalf, kHalf, kFill},
+                 {DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_FILL},
                  true,
                  0.125f});
     s.push_back({a_chords, a_melody, a_drums, true, 0.25f});
@@ -125,17 +138,19 @@ std::vector<Section> song() {
                      "A5 - - - - - - - - - - - - - - -",
                      "- - - - - - - - - - . . . . . .",
                  },
-                 {kGroove, kFill, "c . . . . . . . . . . . . . . .", kNone},
+                 {DRUMS_GROOVE, DRUMS_FILL, "c . . . . . . . . . . . . . . .", DRUMS_NONE},
                  false,
                  0.25f});
     return s;
 }
 
-std::vector<std::string> tokens(const std::string& bar) {
+std::vector<std::string> tokens(const std::string& bar)
+{
     std::istringstream in(bar);
     std::vector<std::string> t;
     std::string w;
-    while (in >> w) t.push_back(w);
+    while (in >> w)
+        t.push_back(w);
     t.resize(16, ".");
     return t;
 }
@@ -144,7 +159,8 @@ struct Mix {
     std::vector<float> l, r;
     explicit Mix(size_t n) : l(n, 0.f), r(n, 0.f) {}
     void put(size_t i, float v, float pan) {   // pan 0 = left, 1 = right
-        if (i >= l.size()) return;
+        if (i >= l.size())
+            return;
         l[i] += v * (1.f - pan);
         r[i] += v * pan;
     }
@@ -156,96 +172,106 @@ struct NoteEvent {
 };
 
 // Lead: pulse with a short pluck into sustain, delayed vibrato and release.
-void play_lead(Mix& m, std::vector<float>& echo_send, const NoteEvent& e, float duty) {
+void play_lead(Mix& m, std::vector<float>& echo_send, const NoteEvent& e, float duty)
+{
     Pulse osc;
-    const int release = static_cast<int>(0.07f * kRate);
+    const int release = static_cast<int>(0.07f * SAMPLE_RATE);
     const float f0 = midi_hz(static_cast<float>(e.midi));
     for (int i = 0; i < e.len + release; ++i) {
-        float t = float(i) / kRate;
+        float t = float(i) / SAMPLE_RATE;
         float env = std::min(1.f, t * 250.f) * (0.72f + 0.28f * std::exp(-t * 14.f));
-        if (i >= e.len) env *= 1.f - float(i - e.len) / release;
-        float vib = 1.f + 0.006f * smoothstep(0.12f, 0.35f, t) * std::sin(kTwoPi * 5.6f * t);
+        if (i >= e.len)
+            env *= 1.f - float(i - e.len) / release;
+        float vib = 1.f + 0.006f * smoothstep(0.12f, 0.35f, t) * std::sin(TWO_PI * 5.6f * t);
         float v = osc.run(f0 * vib, duty) * env * 0.22f;
         size_t at = static_cast<size_t>(e.start + i);
         m.put(at, v, 0.45f);
-        if (at < echo_send.size()) echo_send[at] += v;
+        if (at < echo_send.size())
+            echo_send[at] += v;
     }
 }
 
-void play_arp_note(Mix& m, int start, int midi) {
+void play_arp_note(Mix& m, int start, int midi)
+{
     Pulse osc;
-    const int len = static_cast<int>(0.1f * kRate);
+    const int len = static_cast<int>(0.1f * SAMPLE_RATE);
     const float f = midi_hz(static_cast<float>(midi));
     for (int i = 0; i < len; ++i) {
-        float t = float(i) / kRate;
+        float t = float(i) / SAMPLE_RATE;
         float env = std::min(1.f, t * 400.f) * std::exp(-t * 28.f) * (1.f - float(i) / len);
         m.put(static_cast<size_t>(start + i), osc.run(f, 0.125f) * env * 0.085f, 0.72f);
     }
 }
 
-void play_bass(Mix& m, const NoteEvent& e) {
+void play_bass(Mix& m, const NoteEvent& e)
+{
     Triangle tri;
     Pulse edge;
     const float f = midi_hz(static_cast<float>(e.midi));
-    const int release = static_cast<int>(0.02f * kRate);
+    const int release = static_cast<int>(0.02f * SAMPLE_RATE);
     for (int i = 0; i < e.len + release; ++i) {
-        float t = float(i) / kRate;
+        float t = float(i) / SAMPLE_RATE;
         float env = std::min(1.f, t * 500.f) * (0.8f + 0.2f * std::exp(-t * 20.f));
-        if (i >= e.len) env *= 1.f - float(i - e.len) / release;
+        if (i >= e.len)
+            env *= 1.f - float(i - e.len) / release;
         float v = tri.run(f) * 0.34f + edge.run(f, 0.5f) * 0.05f;
         m.put(static_cast<size_t>(e.start + i), v * env, 0.5f);
     }
 }
 
-void play_drum(Mix& m, Rng& rng, int start, char kind) {
+void play_drum(Mix& m, Rng& rng, int start, char kind)
+{
     OnePole lp(3000.f);
     float ph = 0.f;
     int len = 0;
     switch (kind) {
-        case 'k': len = static_cast<int>(0.2f * kRate); break;
-        case 's': len = static_cast<int>(0.18f * kRate); break;
-        case 'h': len = static_cast<int>(0.05f * kRate); break;
-        case 'o': len = static_cast<int>(0.2f * kRate); break;
-        case 'c': len = static_cast<int>(2.2f * kRate); break;
+        case 'k': len = static_cast<int>(0.2f * SAMPLE_RATE); break;
+        case 's': len = static_cast<int>(0.18f * SAMPLE_RATE); break;
+        case 'h': len = static_cast<int>(0.05f * SAMPLE_RATE); break;
+        case 'o': len = static_cast<int>(0.2f * SAMPLE_RATE); break;
+        case 'c': len = static_cast<int>(2.2f * SAMPLE_RATE); break;
         default: return;
     }
     for (int i = 0; i < len; ++i) {
-        float t = float(i) / kRate;
+        float t = float(i) / SAMPLE_RATE;
         float noise = rng.range(-1.f, 1.f);
         float high = noise - lp.run(noise);   // high-passed noise
         float v = 0.f, pan = 0.5f;
         switch (kind) {
             case 'k':
-                ph += (45.f + 110.f * std::exp(-t * 30.f)) / kRate;
-                v = std::sin(kTwoPi * ph) * std::exp(-t * 16.f) * 0.55f;
+                ph += (45.f + 110.f * std::exp(-t * 30.f)) / SAMPLE_RATE;
+                v = std::sin(TWO_PI * ph) * std::exp(-t * 16.f) * 0.55f;
                 break;
             case 's':
-                ph += 190.f / kRate;
+                ph += 190.f / SAMPLE_RATE;
                 v = (high * 0.8f + noise * 0.2f) * std::exp(-t * 22.f) * 0.3f +
-                    std::sin(kTwoPi * ph) * std::exp(-t * 35.f) * 0.16f;
+                    std::sin(TWO_PI * ph) * std::exp(-t * 35.f) * 0.16f;
                 pan = 0.45f;
                 break;
             case 'h': v = high * std::exp(-t * 90.f) * 0.14f; pan = 0.62f; break;
             case 'o': v = high * std::exp(-t * 16.f) * 0.1f; pan = 0.62f; break;
             case 'c': {
-                ph += (42.f + 90.f * std::exp(-t * 30.f)) / kRate;
-                v = high * std::exp(-t * 2.6f) * 0.17f + std::sin(kTwoPi * ph) * std::exp(-t * 14.f) * 0.5f;
+                ph += (42.f + 90.f * std::exp(-t * 30.f)) / SAMPLE_RATE;
+                v = high * std::exp(-t * 2.6f) * 0.17f + std::sin(TWO_PI * ph) * std::exp(-t * 14.f) * 0.5f;
                 break;
             }
             default: break;
         }
-        if (i > len - 200) v *= float(len - i) / 200.f;   // no clicks at the cut
+        if (i > len - 200)
+            v *= float(len - i) / 200.f;   // no clicks at the cut
         m.put(static_cast<size_t>(start + i), v, pan);
     }
 }
 
 // Renders the whole song as interleaved stereo floats.
-std::vector<float> render_song() {
+std::vector<float> render_song()
+{
     const std::vector<Section> sections = song();
     int bars = 0;
-    for (const Section& s : sections) bars += static_cast<int>(s.chords.size());
-    const int tail = static_cast<int>(1.2f * kRate);
-    const size_t total = static_cast<size_t>(bars) * kBar + tail;
+    for (const Section& s : sections)
+        bars += static_cast<int>(s.chords.size());
+    const int tail = static_cast<int>(1.2f * SAMPLE_RATE);
+    const size_t total = static_cast<size_t>(bars) * BAR_SAMPLES + tail;
     Mix m(total);
     std::vector<float> echo_send(total, 0.f);
     Rng rng(0x59a7);
@@ -257,52 +283,59 @@ std::vector<float> render_song() {
         // Lead notes: a note token starts a note, "-" holds it, "." rests.
         NoteEvent cur{0, 0, -1};
         auto flush = [&]() {
-            if (cur.midi >= 0) play_lead(m, echo_send, cur, s.duty);
+            if (cur.midi >= 0)
+                play_lead(m, echo_send, cur, s.duty);
             cur.midi = -1;
         };
         for (size_t b = 0; b < s.chords.size(); ++b, ++bar) {
-            const int bar_start = bar * kBar;
+            const int bar_start = bar * BAR_SAMPLES;
             const Chord c = chord(s.chords[b]);
             if (!s.melody.empty()) {
                 std::vector<std::string> t = tokens(s.melody[b]);
                 for (int i = 0; i < 16; ++i) {
-                    const int at = bar_start + i * kStep;
-                    if (t[i] == "-") { if (cur.midi >= 0) cur.len += kStep; continue; }
+                    const int at = bar_start + i * STEP_SAMPLES;
+                    if (t[i] == "-") { if (cur.midi >= 0) cur.len += STEP_SAMPLES; continue; }
                     flush();
                     int n = parse_note(t[i]);
-                    if (n >= 0) cur = {at, kStep, n};
+                    if (n >= 0)
+                        cur = {at, STEP_SAMPLES, n};
                 }
             }
             // Bass: octave-bouncing eighths on the chord root; the last bar
             // of the song holds the root instead.
             const bool final_bars = last_section && b >= 2;
             if (final_bars) {
-                if (b == 2) play_bass(m, {bar_start, 2 * kBar - kStep * 4, c.root});
+                if (b == 2)
+                    play_bass(m, {bar_start, 2 * BAR_SAMPLES - STEP_SAMPLES * 4, c.root});
             } else {
                 const int pattern[8] = {0, 12, 0, 12, 0, 12, 7, 12};
                 for (int i = 0; i < 8; ++i)
-                    play_bass(m, {bar_start + i * 2 * kStep, kStep + kStep / 2, c.root + pattern[i]});
+                    play_bass(m, {bar_start + i * 2 * STEP_SAMPLES, STEP_SAMPLES + STEP_SAMPLES / 2, c.root + pattern[i]});
             }
             // Arpeggio: root, third, fifth, octave, an octave above middle C.
             if (s.arp) {
                 const int third = c.minor ? 3 : 4;
                 const int tones[4] = {0, third, 7, 12};
                 int base = c.root + 12;
-                if (base < 55) base += 12;
-                for (int i = 0; i < 16; ++i) play_arp_note(m, bar_start + i * kStep, base + tones[i % 4]);
+                if (base < 55)
+                    base += 12;
+                for (int i = 0; i < 16; ++i)
+                    play_arp_note(m, bar_start + i * STEP_SAMPLES, base + tones[i % 4]);
             }
             std::vector<std::string> d = tokens(s.drums[b]);
             for (int i = 0; i < 16; ++i)
                 for (char k : d[i])
-                    if (k != '.') play_drum(m, rng, bar_start + i * kStep, k);
+                    if (k != '.')
+                        play_drum(m, rng, bar_start + i * STEP_SAMPLES, k);
         }
         flush();
     }
 
     // Dotted-eighth echo on the lead, thrown wider to each side in turn.
-    const size_t delay = 3 * kStep;
+    const size_t delay = 3 * STEP_SAMPLES;
     std::vector<float> echo(total, 0.f);
-    for (size_t i = delay; i < total; ++i) echo[i] = (echo_send[i - delay] + echo[i - delay] * 0.35f);
+    for (size_t i = delay; i < total; ++i)
+        echo[i] = (echo_send[i - delay] + echo[i - delay] * 0.35f);
     for (size_t i = 0; i < total; ++i) {
         bool left = ((i / delay) % 2) == 0;
         m.put(i, echo[i] * 0.3f, left ? 0.15f : 0.85f);
@@ -316,12 +349,14 @@ std::vector<float> render_song() {
         peak = std::max(peak, std::max(std::fabs(m.l[i]), std::fabs(m.r[i])));
     }
     if (peak > 0.f)
-        for (float& v : lr) v *= 0.89f / peak;
+        for (float& v : lr)
+            v *= 0.89f / peak;
     fade_edges_stereo(lr, 0.005f, 0.8f);
     return lr;
 }
 
-bool encode_ogg(const std::string& path, const std::vector<float>& lr) {
+bool encode_ogg(const std::string& path, const std::vector<float>& lr)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "brax-assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
@@ -329,7 +364,7 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr) {
     }
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, kRate, 0.3f) != 0) {
+    if (vorbis_encode_init_vbr(&vi, 2, SAMPLE_RATE, 0.3f) != 0) {
         vorbis_info_clear(&vi);
         std::fclose(f);
         return false;
@@ -356,7 +391,8 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr) {
     ogg_stream_packetin(&os, &hdr_comm);
     ogg_stream_packetin(&os, &hdr_code);
     ogg_page og;
-    while (ogg_stream_flush(&os, &og) != 0) write_page(og);
+    while (ogg_stream_flush(&os, &og) != 0)
+        write_page(og);
 
     const size_t frames = lr.size() / 2;
     const size_t chunk = 1024;
@@ -383,7 +419,8 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr) {
                 ogg_stream_packetin(&os, &op);
                 while (ogg_stream_pageout(&os, &og) != 0) {
                     write_page(og);
-                    if (ogg_page_eos(&og)) eos = true;
+                    if (ogg_page_eos(&og))
+                        eos = true;
                 }
             }
         }
@@ -391,7 +428,8 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr) {
             // Everything is submitted; drain what the stream still holds.
             while (ogg_stream_flush(&os, &og) != 0) {
                 write_page(og);
-                if (ogg_page_eos(&og)) eos = true;
+                if (ogg_page_eos(&og))
+                    eos = true;
             }
             eos = true;
         }
@@ -406,7 +444,8 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr) {
 
 }  // namespace
 
-bool write_music(const std::string& dir) {
+bool write_music(const std::string& dir)
+{
     return encode_ogg(dir + "/spar.ogg", render_song());
 }
 

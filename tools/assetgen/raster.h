@@ -5,6 +5,7 @@
 // Everything here is deterministic: no clock, no rand(), no hash-map order,
 // so that the same program writes the same bytes on every run.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,17 +27,24 @@ private:
 };
 
 // Colour with straight (non-premultiplied) alpha, channels 0..1.
-struct Color {
+struct Colour {
     float r = 0, g = 0, b = 0, a = 0;
 };
-Color rgb(int r, int g, int b, float a = 1.f);     // channels given as 0..255
-Color mix(Color p, Color q, float t);               // t = 0 gives p
-Color with_alpha(Color c, float a);
-Color brighten(Color c, float k);                   // rgb * k, alpha kept
+Colour rgb(int r, int g, int b, float a = 1.f);     // channels given as 0..255
+Colour mix(Colour p, Colour q, float t);               // t = 0 gives p
+Colour with_alpha(Colour c, float a);
+Colour brighten(Colour c, float k);                   // rgb * k, alpha kept
 
 struct Vec2 {
     float x = 0, y = 0;
 };
+
+// Pi in the precisions the pictures and sounds were first made with: each
+// keeps its files' bytes.
+constexpr float PI = 3.14159265f;
+constexpr float TWO_PI = 6.2831853f;
+constexpr double PI_15_DIGITS = 3.14159265358979;
+constexpr double PI_DOUBLE = 3.14159265358979323846;
 
 float clamp01(float v);
 float smoothstep(float e0, float e1, float x);
@@ -49,13 +57,13 @@ public:
     int w() const { return w_; }
     int h() const { return h_; }
 
-    Color get(int x, int y) const;                        // straight alpha
-    void set(int x, int y, Color c);                      // straight alpha
+    Colour get(int x, int y) const;                        // straight alpha
+    void set(int x, int y, Colour c);                      // straight alpha
     // Source-over with the colour's alpha times `cover`. Off-canvas is ignored.
-    void blend(int x, int y, Color c, float cover = 1.f);
+    void blend(int x, int y, Colour c, float cover = 1.f);
     // Adds light: rgb += c.rgb * k, alpha grows towards 1 the same way.
-    void add(int x, int y, Color c, float k);
-    void fill(Color c);
+    void add(int x, int y, Colour c, float k);
+    void fill(Colour c);
     void draw(const Image& src, int dx, int dy);          // source-over blit
 
 private:
@@ -67,10 +75,13 @@ private:
 // one sample point, `paint` its colour there (both in canvas pixels, with
 // pixel (x, y) covering [x, x+1) x [y, y+1)).
 using Inside = std::function<bool(float x, float y)>;
-using Paint = std::function<Color(float x, float y)>;
+using Paint = std::function<Colour(float x, float y)>;
 struct Layer {
     Inside inside;
     Paint paint;
+    // Canvas pixels beyond which `inside` is never true: render() asks a
+    // layer nothing about a pixel outside them. Everywhere by default.
+    float min_x = -INFINITY, min_y = -INFINITY, max_x = INFINITY, max_y = INFINITY;
 };
 
 // Renders the layers, bottom first, with ss x ss samples per pixel over the
@@ -86,9 +97,9 @@ Inside polygon(std::vector<Vec2> pts);                    // even-odd rule
 Inside circle(float cx, float cy, float r);
 Inside ellipse(float cx, float cy, float rx, float ry);
 Inside capsule(Vec2 a, Vec2 b, float r);                  // thick round-capped line
-Paint solid(Color c);
-Paint linear(Vec2 a, Color ca, Vec2 b, Color cb);
-Paint radial(Vec2 c, float r, Color inner, Color outer);
+Paint solid(Colour c);
+Paint linear(Vec2 a, Colour ca, Vec2 b, Colour cb);
+Paint radial(Vec2 c, float r, Colour inner, Colour outer);
 
 // An affine map x' = m00 x + m01 y + tx, y' = m10 x + m11 y + ty.
 struct Affine {
@@ -108,7 +119,7 @@ Layer transformed(const Layer& l, const Affine& to_canvas);
 float seg_distance(Vec2 p, Vec2 a, Vec2 b);
 
 // Soft additive light: intensity falls off as exp(-(d/radius)^2).
-void glow(Image& img, float cx, float cy, float radius, Color c, float k);
+void glow(Image& img, float cx, float cy, float radius, Colour c, float k);
 
 // Smooth value noise in [0, 1] on an integer lattice with the given seed,
 // and a fractal sum of `octaves` of it.

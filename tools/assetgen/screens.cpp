@@ -15,13 +15,16 @@ namespace {
 
 constexpr int W = 320, H = 240;
 
-void fill_rect(Image& img, int x0, int y0, int x1, int y1, Color c) {
+void fill_rect(Image& img, int x0, int y0, int x1, int y1, Colour c)
+{
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) img.blend(x, y, c);
+        for (int x = x0; x < x1; ++x)
+            img.blend(x, y, c);
 }
 
 // A lit planet with an atmosphere rim, light from the upper left.
-void planet(Image& img, float cx, float cy, float r, Color lit, Color dark, Color air, uint32_t seed) {
+void planet(Image& img, float cx, float cy, float r, Colour lit, Colour dark, Colour air, uint32_t seed)
+{
     int x0 = static_cast<int>(cx - r - 8), x1 = static_cast<int>(cx + r + 8);
     int y0 = static_cast<int>(cy - r - 8), y1 = static_cast<int>(cy + r + 8);
     for (int y = y0; y <= y1; ++y)
@@ -39,8 +42,8 @@ void planet(Image& img, float cx, float cy, float r, Color lit, Color dark, Colo
             float light = clamp01(-0.55f * dx - 0.6f * dy + 0.58f * z);
             // Banded surface: latitude stripes bent by noise.
             float band = fbm(dx * 2.f + 5.f, dy * 7.f + 2.f * fbm(dx * 3.f, dy * 3.f, 3, seed), 4, seed + 7);
-            Color surf = mix(dark, lit, clamp01(0.25f + 0.9f * band));
-            Color c = brighten(surf, 0.12f + 0.95f * light);
+            Colour surf = mix(dark, lit, clamp01(0.25f + 0.9f * band));
+            Colour c = brighten(surf, 0.12f + 0.95f * light);
             float rim = smoothstep(0.8f, 1.f, d) * clamp01(0.3f + light);
             c = mix(c, air, 0.55f * rim);
             float edge = clamp01((1.f - d) * r + 0.5f);   // anti-aliased limb
@@ -49,12 +52,14 @@ void planet(Image& img, float cx, float cy, float r, Color lit, Color dark, Colo
 }
 
 // Small text with the game's own bitmap font, centred.
-void label(Image& img, const std::string& s, int cy, Color top, Color bottom, int scale = 1) {
+void label(Image& img, const std::string& s, int cy, Colour top, Colour bottom, int scale = 1)
+{
     int x = (W - bitmap_text_width(s, scale)) / 2;
     bitmap_text(img, s, x, cy, top, bottom, scale, with_alpha(rgb(0, 0, 8), 0.85f));
 }
 
-LetterStyle title_style(float size) {
+LetterStyle title_style(float size)
+{
     LetterStyle st;
     st.size = size;
     st.weight = 0.13f;
@@ -71,16 +76,18 @@ LetterStyle title_style(float size) {
     return st;
 }
 
-Image overlay() {
+Image overlay()
+{
     Image img(W, H);
     // Score-line band: a dark glass strip with a lit lower edge.
     for (int y = 0; y < 18; ++y) {
         float t = y / 17.f;
-        Color c = mix(rgb(18, 26, 70), rgb(6, 8, 28), t);
-        for (int x = 0; x < W; ++x) img.set(x, y, with_alpha(c, 0.86f));
+        Colour c = mix(rgb(18, 26, 70), rgb(6, 8, 28), t);
+        for (int x = 0; x < W; ++x)
+            img.set(x, y, with_alpha(c, 0.86f));
     }
     for (int x = 0; x < W; ++x) {
-        float fade = 0.55f + 0.45f * std::sin(3.14159265f * x / (W - 1));
+        float fade = 0.55f + 0.45f * std::sin(PI * x / (W - 1));
         img.set(x, 16, with_alpha(pal::electric_dark(), 0.95f));
         img.set(x, 17, with_alpha(mix(pal::electric(), pal::cyan(), fade), 1.f));
     }
@@ -88,7 +95,8 @@ Image overlay() {
     // at x 245, both at y 5 in the 8-pixel font).
     auto well = [&](int x0, int x1) {
         fill_rect(img, x0, 3, x1, 15, with_alpha(rgb(2, 4, 14), 0.75f));
-        for (int x = x0; x < x1; ++x) img.blend(x, 14, with_alpha(pal::electric_dark(), 0.9f));
+        for (int x = x0; x < x1; ++x)
+            img.blend(x, 14, with_alpha(pal::electric_dark(), 0.9f));
         for (int y = 3; y < 15; ++y) {
             img.blend(x0, y, with_alpha(pal::electric_dark(), 0.9f));
             img.blend(x1 - 1, y, with_alpha(pal::electric_dark(), 0.9f));
@@ -110,17 +118,23 @@ Image overlay() {
         float k = std::exp(-along / 18.f);
         img.set(x, y, with_alpha(mix(pal::electric_dark(), pal::cyan(), k), 0.55f + 0.4f * k));
     };
-    for (int y = 18; y < H; ++y) { frame(0, y); frame(W - 1, y); }
-    for (int x = 0; x < W; ++x) frame(x, H - 1);
+    for (int y = 18; y < H; ++y) {
+        frame(0, y);
+        frame(W - 1, y);
+    }
+    for (int x = 0; x < W; ++x)
+        frame(x, H - 1);
     return img;
 }
 
-Image big_words(const std::vector<std::string>& lines, LetterStyle st, uint32_t seed, const std::string& under) {
+Image big_words(const std::vector<std::string>& lines, LetterStyle st, uint32_t seed, const std::string& under)
+{
     Image img = star_field(W, H, seed, 0.8f);
     // Darken the middle so the lettering stands clear.
     for (int y = 0; y < H; ++y) {
         float k = std::exp(-std::pow((y - 110.f) / 70.f, 2.f));
-        for (int x = 0; x < W; ++x) img.blend(x, y, with_alpha(pal::space_deep(), 0.6f * k));
+        for (int x = 0; x < W; ++x)
+            img.blend(x, y, with_alpha(pal::space_deep(), 0.6f * k));
     }
     float line_h = st.size * 1.55f;
     float y = 112.f - (lines.size() * line_h - (line_h - st.size)) / 2.f;
@@ -131,15 +145,17 @@ Image big_words(const std::vector<std::string>& lines, LetterStyle st, uint32_t 
     // Rules above and below the words.
     float top = 112.f - (lines.size() * line_h) / 2.f - 12.f, bottom = y + 4.f;
     for (int x = 40; x < W - 40; ++x) {
-        float k = std::sin(3.14159265f * (x - 40) / (W - 81));
+        float k = std::sin(PI * (x - 40) / (W - 81));
         img.add(x, static_cast<int>(top), st.glow, 0.8f * k);
         img.add(x, static_cast<int>(bottom), st.glow, 0.8f * k);
     }
-    if (!under.empty()) label(img, under, static_cast<int>(bottom) + 14, rgb(230, 236, 255), rgb(150, 170, 220));
+    if (!under.empty())
+        label(img, under, static_cast<int>(bottom) + 14, rgb(230, 236, 255), rgb(150, 170, 220));
     return img;
 }
 
-Image intro_splash() {
+Image intro_splash()
+{
     Image img(W, H);
     // A near-black stage with a soft pool of light behind the mark.
     for (int y = 0; y < H; ++y)
@@ -153,7 +169,7 @@ Image intro_splash() {
     auto hex = [&](float r) {
         std::vector<Vec2> p;
         for (int i = 0; i < 6; ++i) {
-            double a = (i * 60.0 - 90.0) * 3.14159265358979 / 180.0;
+            double a = (i * 60.0 - 90.0) * PI_15_DIGITS / 180.0;
             p.push_back({cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
         }
         return p;
@@ -190,7 +206,8 @@ Image intro_splash() {
     return img;
 }
 
-Image title() {
+Image title()
+{
     Image img = star_field(W, H, 0x717e, 1.f);
     // A gas giant low on the right, the craft climbing past it.
     planet(img, 262.f, 222.f, 66.f, rgb(120, 90, 230), rgb(30, 14, 80), pal::cyan(), 21u);
@@ -209,11 +226,12 @@ Image title() {
     // The prompt band the game writes "-Start-" into stays plain and dark.
     for (int y = 124; y <= 142; ++y) {
         float edge = (y == 124 || y == 142) ? 0.6f : 1.f;
-        for (int x = 0; x < W; ++x) img.blend(x, y, pal::space_deep(), edge);
+        for (int x = 0; x < W; ++x)
+            img.blend(x, y, pal::space_deep(), edge);
     }
     // Fine lit rules just outside the band frame it.
     for (int x = 0; x < W; ++x) {
-        float k = std::pow(std::sin(3.14159265f * x / (W - 1)), 3.f);
+        float k = std::pow(std::sin(PI * x / (W - 1)), 3.f);
         img.add(x, 122, pal::electric(), 0.45f * k);
         img.add(x, 144, pal::electric(), 0.45f * k);
     }
@@ -221,17 +239,19 @@ Image title() {
     return img;
 }
 
-Image menu_background() {
+Image menu_background()
+{
     Image img = star_field(W, H, 0x3e9u, 0.9f);
     // Calm lower part: the stars sink into a plain deep blue by y = 150.
     for (int y = 100; y < H; ++y) {
         float k = smoothstep(104.f, 148.f, static_cast<float>(y));
-        Color c = mix(rgb(8, 10, 32), rgb(4, 5, 18), clamp01((y - 150.f) / 90.f));
-        for (int x = 0; x < W; ++x) img.blend(x, y, c, k);
+        Colour c = mix(rgb(8, 10, 32), rgb(4, 5, 18), clamp01((y - 150.f) / 90.f));
+        for (int x = 0; x < W; ++x)
+            img.blend(x, y, c, k);
     }
     // Horizon glow line dividing the two parts.
     for (int x = 0; x < W; ++x) {
-        float k = std::pow(std::sin(3.14159265f * x / (W - 1)), 2.f);
+        float k = std::pow(std::sin(PI * x / (W - 1)), 2.f);
         img.add(x, 138, pal::electric(), 0.5f * k);
         img.add(x, 139, pal::cyan(), 0.8f * k);
         img.add(x, 140, pal::electric(), 0.3f * k);
@@ -242,7 +262,8 @@ Image menu_background() {
 }
 
 // One menu word; the selected look sits on a lit bar between chevrons.
-Image menu_item(const std::string& word, bool selected) {
+Image menu_item(const std::string& word, bool selected)
+{
     Image img(100, 24);
     LetterStyle st;
     st.size = 12.f;
@@ -277,20 +298,23 @@ Image menu_item(const std::string& word, bool selected) {
     }
     // Long words shrink to fit between the chevrons.
     const float room = 72.f, wide = display_text_width(word, st);
-    if (wide > room) st.size *= room / wide;
+    if (wide > room)
+        st.size *= room / wide;
     display_text_centered(img, word, 50.f, 12.f - st.size / 2.f - st.weight * st.size, st);
     return img;
 }
 
-Image credits() {
+Image credits()
+{
     Image img = star_field(W, H, 0xc4ed, 0.6f);
     for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) img.blend(x, y, with_alpha(pal::space_deep(), 0.45f));
+        for (int x = 0; x < W; ++x)
+            img.blend(x, y, with_alpha(pal::space_deep(), 0.45f));
     LetterStyle st = title_style(20.f);
     st.glow_px = 4.f;
     display_text_centered(img, "CREDITS", 160.f, 12.f, st);
-    const Color head0 = pal::gold(), head1 = pal::orange();
-    const Color body0 = rgb(236, 242, 255), body1 = rgb(170, 196, 240);
+    const Colour head0 = pal::gold(), head1 = pal::orange();
+    const Colour body0 = rgb(236, 242, 255), body1 = rgb(170, 196, 240);
     int y = 50;
     auto head = [&](const std::string& s) { label(img, s, y, head0, head1); y += 12; };
     auto line = [&](const std::string& s) { label(img, s, y, body0, body1); y += 10; };
@@ -317,11 +341,13 @@ Image credits() {
 
 }  // namespace
 
-Image star_field(int w, int h, uint32_t seed, float nebula) {
+Image star_field(int w, int h, uint32_t seed, float nebula)
+{
     Image img(w, h);
     // Base: deep blue-black, a little lighter towards the bottom.
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.set(x, y, mix(pal::space_deep(), rgb(8, 10, 30), float(y) / h));
+        for (int x = 0; x < w; ++x)
+            img.set(x, y, mix(pal::space_deep(), rgb(8, 10, 30), float(y) / h));
     // Nebula: two colours of smooth cloud, kept faint so sprites and text
     // stay the brightest things on screen.
     for (int y = 0; y < h; ++y)
@@ -346,31 +372,34 @@ Image star_field(int w, int h, uint32_t seed, float nebula) {
         img.add(x, y, rgb(200, 210, 255), b);
     }
     // Middle stars: brighter, some tinted, with a faint neighbour bleed.
-    const Color tints[] = {rgb(255, 255, 255), rgb(180, 210, 255), rgb(255, 230, 180), rgb(255, 170, 140),
+    const Colour tints[] = {rgb(255, 255, 255), rgb(180, 210, 255), rgb(255, 230, 180), rgb(255, 170, 140),
                            rgb(160, 255, 240)};
     for (int i = 0; i < area / 1100; ++i) {
         float x = rng.range(0.f, float(w)), y = rng.range(0.f, float(h));
-        Color c = tints[rng.below(5)];
+        Colour c = tints[rng.below(5)];
         float b = rng.range(0.5f, 0.85f);
         glow(img, x, y, 0.55f, c, b);
     }
     // A few bright stars with a soft halo and short cross flare.
     for (int i = 0; i < area / 9000; ++i) {
         float x = rng.range(8.f, w - 8.f), y = rng.range(8.f, h - 8.f);
-        Color c = tints[rng.below(5)];
+        Colour c = tints[rng.below(5)];
         glow(img, x, y, 2.2f, c, 0.22f);
         glow(img, x, y, 0.7f, c, 1.f);
         for (int k = 2; k <= 4; ++k) {
             float f = 0.34f / (k - 1);
             int ix = static_cast<int>(x), iy = static_cast<int>(y);
-            img.add(ix + k, iy, c, f); img.add(ix - k, iy, c, f);
-            img.add(ix, iy + k, c, f); img.add(ix, iy - k, c, f);
+            img.add(ix + k, iy, c, f);
+            img.add(ix - k, iy, c, f);
+            img.add(ix, iy + k, c, f);
+            img.add(ix, iy - k, c, f);
         }
     }
     return img;
 }
 
-bool write_screens(const std::string& dir, const std::string& title_png) {
+bool write_screens(const std::string& dir, const std::string& title_png)
+{
     bool ok = save_bmp(dir + "/starfld1.bmp", star_field(W, H, 0x5741, 1.f));
     ok = ok && save_sprite(dir + "/game.png", overlay());
 
@@ -391,7 +420,8 @@ bool write_screens(const std::string& dir, const std::string& title_png) {
     ok = ok && save_bmp(dir + "/Intro2.bmp", t);
     if (ok && !title_png.empty()) {
         std::string parent = title_png.substr(0, title_png.find_last_of('/'));
-        if (parent != title_png && !make_dirs(parent)) return false;
+        if (parent != title_png && !make_dirs(parent))
+            return false;
         ok = save_opaque_png(title_png, t);
     }
     ok = ok && save_bmp(dir + "/menu.bmp", menu_background());

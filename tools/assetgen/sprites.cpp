@@ -10,20 +10,23 @@ namespace ag {
 
 namespace {
 
-constexpr int kSS = 8;   // samples per pixel side for vector sprites
+constexpr int SPRITE_SAMPLES = 8;   // samples per pixel side for vector sprites
 
-std::vector<Vec2> mirrored(std::vector<Vec2> right) {
+std::vector<Vec2> mirrored(std::vector<Vec2> right)
+{
     // Right half given nose to tail; the left half is its mirror, tail to nose.
     std::vector<Vec2> pts = right;
     for (size_t i = right.size(); i-- > 0;)
-        if (right[i].x != 0.f) pts.push_back({-right[i].x, right[i].y});
+        if (right[i].x != 0.f)
+            pts.push_back({-right[i].x, right[i].y});
     return pts;
 }
 
 // The craft in its own coordinates: one unit is one in-game pixel, origin at
 // the centre of rotation, nose towards -y. Everything stays within 11.3
 // units of the origin so that no heading clips the 24 x 24 frame.
-std::vector<Layer> craft_layers() {
+std::vector<Layer> craft_layers()
+{
     std::vector<Layer> L;
     // Wings: swept back, electric blue, lighter at the leading edge.
     auto wing = [&](float s) {
@@ -62,31 +65,38 @@ std::vector<Layer> craft_layers() {
     return L;
 }
 
-Image craft_frame(float deg) {
+Image craft_frame(float deg)
+{
     Image img(24, 24);
     std::vector<Layer> L;
     Affine place = Affine::rotate_deg(deg, 12.f, 12.f);
-    for (const Layer& l : craft_layers()) L.push_back(transformed(l, place));
-    render(img, L, kSS);
+    for (const Layer& l : craft_layers())
+        L.push_back(transformed(l, place));
+    render(img, L, SPRITE_SAMPLES);
     return img;
 }
 
-bool write_player(const std::string& dir) {
+bool write_player(const std::string& dir)
+{
     Image sheet(16 * 24, 24);
-    for (int h = 0; h < 16; ++h) sheet.draw(craft_frame(h * 22.5f), h * 24, 0);
+    for (int h = 0; h < 16; ++h)
+        sheet.draw(craft_frame(h * 22.5f), h * 24, 0);
     return save_sprite(dir + "/player.png", sheet);
 }
 
 // Fire colour for heat 0 (cold ember) .. 1 (white hot).
-Color fire(float heat) {
-    const Color stops[] = {pal::ember(), pal::red(), pal::orange(), pal::yellow(), pal::white_hot()};
+Colour fire(float heat)
+{
+    const Colour stops[] = {pal::ember(), pal::red(), pal::orange(), pal::yellow(), pal::white_hot()};
     float t = clamp01(heat) * 4.f;
     int i = static_cast<int>(t);
-    if (i >= 4) return stops[4];
+    if (i >= 4)
+        return stops[4];
     return mix(stops[i], stops[i + 1], t - i);
 }
 
-bool write_explosion(const std::string& dir) {
+bool write_explosion(const std::string& dir)
+{
     // Per frame: radius of the ball, its peak heat, overall opacity, and
     // how much of it has burnt through to holes.
     struct Stage { float radius, heat, alpha, holes; };
@@ -99,7 +109,8 @@ bool write_explosion(const std::string& dir) {
     // Sparks share directions across frames so they fly outwards.
     struct Spark { float angle, speed; };
     std::vector<Spark> sparks;
-    for (int i = 0; i < 10; ++i) sparks.push_back({rng.range(0.f, 6.2831853f), rng.range(0.7f, 1.15f)});
+    for (int i = 0; i < 10; ++i)
+        sparks.push_back({rng.range(0.f, TWO_PI), rng.range(0.7f, 1.15f)});
 
     for (int f = 0; f < 6; ++f) {
         const Stage& s = stages[f];
@@ -113,7 +124,8 @@ bool write_explosion(const std::string& dir) {
                         float d = std::sqrt(px * px + py * py);
                         float n = fbm(px * 0.28f + 40.f, py * 0.28f + 40.f, 3, 77u);
                         float edge = s.radius * (0.78f + 0.4f * n);
-                        if (d >= edge) continue;
+                        if (d >= edge)
+                            continue;
                         float inner = 1.f - d / edge;
                         float n2 = fbm(px * 0.55f + 11.f * f, py * 0.55f, 2, 53u);
                         float heat = s.heat * (0.3f + 0.8f * std::sqrt(inner)) * (0.62f + 0.6f * n2);
@@ -122,31 +134,38 @@ bool write_explosion(const std::string& dir) {
                             float h = fbm(px * 0.45f + 3.f * f, py * 0.45f, 3, 91u);
                             a *= smoothstep(s.holes - 0.08f, s.holes + 0.12f, h + 0.35f * inner);
                         }
-                        Color c = fire(heat);
-                        sr += c.r * a; sg += c.g * a; sb += c.b * a; sa += a;
+                        Colour c = fire(heat);
+                        sr += c.r * a;
+                        sg += c.g * a;
+                        sb += c.b * a;
+                        sa += a;
                     }
-                if (sa <= 0.f) continue;
+                if (sa <= 0.f)
+                    continue;
                 img.blend(x, y, {sr / sa, sg / sa, sb / sa, sa / 9.f});
             }
         // Sparks from frame 1 on: bright dots riding outwards, dimming.
         if (f >= 1) {
             for (const Spark& sp : sparks) {
                 float r = (3.f + 2.0f * f) * sp.speed;
-                if (r > 11.f) continue;
+                if (r > 11.f)
+                    continue;
                 float sx = 12.f + std::cos(sp.angle) * r, sy = 12.f + std::sin(sp.angle) * r;
-                Color c = fire(1.05f - 0.12f * f);
+                Colour c = fire(1.05f - 0.12f * f);
                 img.blend(static_cast<int>(sx), static_cast<int>(sy), c, 1.f - 0.1f * f);
             }
         }
         // Frame 0 is the flash: a white core with a hot halo.
-        if (f == 0) glow(img, 12.f, 12.f, 2.4f, pal::white_hot(), 1.2f);
+        if (f == 0)
+            glow(img, 12.f, 12.f, 2.4f, pal::white_hot(), 1.2f);
         sheet.draw(img, f * 24, 0);
     }
     return save_sprite(dir + "/explode.png", sheet);
 }
 
 // Wanderer: a drifting green jelly with one big eye and trailing tendrils.
-Image wanderer() {
+Image wanderer()
+{
     Image img(24, 24);
     std::vector<Layer> L;
     for (int i = 0; i < 4; ++i) {
@@ -166,18 +185,19 @@ Image wanderer() {
     L.push_back({ellipse(12.f, 10.f, 3.6f, 3.3f), solid(rgb(250, 255, 240))});
     L.push_back({circle(12.6f, 10.6f, 1.9f), solid(rgb(30, 60, 40))});
     L.push_back({circle(11.5f, 9.2f, 0.7f), solid(rgb(255, 255, 255))});
-    render(img, L, kSS);
+    render(img, L, SPRITE_SAMPLES);
     return img;
 }
 
 // Chaser: a spinning blade star, hot magenta, with a burning core.
-Image chaser() {
+Image chaser()
+{
     Image img(24, 24);
     std::vector<Layer> L;
     std::vector<Vec2> star, inner;
     for (int i = 0; i < 8; ++i) {
-        double a0 = (i * 45.0 - 90.0) * 3.14159265358979 / 180.0;
-        double a1 = a0 + 22.5 * 3.14159265358979 / 180.0 * 1.25;   // swept blades
+        double a0 = (i * 45.0 - 90.0) * PI_15_DIGITS / 180.0;
+        double a1 = a0 + 22.5 * PI_15_DIGITS / 180.0 * 1.25;   // swept blades
         float ro = (i % 2 == 0) ? 11.6f : 8.6f;
         star.push_back({12.f + ro * static_cast<float>(std::cos(a0)), 12.f + ro * static_cast<float>(std::sin(a0))});
         star.push_back({12.f + 5.4f * static_cast<float>(std::cos(a1)), 12.f + 5.4f * static_cast<float>(std::sin(a1))});
@@ -189,13 +209,14 @@ Image chaser() {
     L.push_back({polygon(inner), solid(with_alpha(pal::magenta(), 0.85f))});
     L.push_back({circle(12.f, 12.f, 3.4f), solid(rgb(90, 0, 60))});
     L.push_back({circle(12.f, 12.f, 2.5f), radial({12.f, 12.f}, 2.5f, pal::white_hot(), pal::yellow())});
-    render(img, L, kSS);
+    render(img, L, SPRITE_SAMPLES);
     return img;
 }
 
 // Gunner: a squat armoured hull in amber with two heavy cannons and a
 // centre gun, all pointing down at the player's level.
-Image gunner() {
+Image gunner()
+{
     Image img(24, 24);
     std::vector<Layer> L;
     // Two long cannons hung under side pods, and a short centre gun.
@@ -228,13 +249,15 @@ Image gunner() {
     L.push_back({polygon({{8.f, 8.2f}, {16.f, 8.2f}, {15.2f, 10.2f}, {8.8f, 10.2f}}), solid(rgb(60, 10, 20))});
     L.push_back({polygon({{9.f, 8.7f}, {15.f, 8.7f}, {14.5f, 9.7f}, {9.5f, 9.7f}}),
                  linear({8.f, 0.f}, pal::red(), {16.f, 0.f}, pal::yellow())});
-    render(img, L, kSS);
+    render(img, L, SPRITE_SAMPLES);
     // Hot muzzles.
-    for (float s : {-1.f, 1.f}) glow(img, 12.f + s * 8.2f, 22.6f, 1.3f, pal::orange(), 0.7f);
+    for (float s : {-1.f, 1.f})
+        glow(img, 12.f + s * 8.2f, 22.6f, 1.3f, pal::orange(), 0.7f);
     return img;
 }
 
-Image power_up() {
+Image power_up()
+{
     Image img(14, 14);
     std::vector<Layer> L;
     // A dark glass disc inside a gold ring, a white star at its heart.
@@ -245,34 +268,41 @@ Image power_up() {
                  linear({3.f, 2.f}, rgb(255, 250, 190), {11.f, 12.f}, pal::orange())});
     std::vector<Vec2> star;
     for (int i = 0; i < 8; ++i) {
-        double a = (i * 45.0 - 90.0) * 3.14159265358979 / 180.0;
+        double a = (i * 45.0 - 90.0) * PI_15_DIGITS / 180.0;
         float r = (i % 2 == 0) ? 4.3f : 1.5f;
         star.push_back({7.f + r * static_cast<float>(std::cos(a)), 7.f + r * static_cast<float>(std::sin(a))});
     }
     L.push_back({polygon(star), radial({7.f, 7.f}, 4.3f, rgb(255, 255, 255), pal::cyan())});
-    render(img, L, kSS);
+    render(img, L, SPRITE_SAMPLES);
     return img;
 }
 
-Image bullet() {
+Image bullet()
+{
     Image img(4, 4);
-    render(img, {{circle(2.f, 2.f, 1.9f), radial({2.f, 2.f}, 1.9f, pal::white_hot(), pal::yellow())}}, kSS);
+    render(img, {{circle(2.f, 2.f, 1.9f), radial({2.f, 2.f}, 1.9f, pal::white_hot(), pal::yellow())}}, SPRITE_SAMPLES);
     return img;
 }
 
 }  // namespace
 
-void draw_craft(Image& img, float cx, float cy, float scale, float deg) {
+void draw_craft(Image& img, float cx, float cy, float scale, float deg)
+{
     Affine place = Affine::rotate_deg(deg, cx, cy);
-    place.m00 *= scale; place.m01 *= scale; place.m10 *= scale; place.m11 *= scale;
+    place.m00 *= scale;
+    place.m01 *= scale;
+    place.m10 *= scale;
+    place.m11 *= scale;
     std::vector<Layer> L;
-    for (const Layer& l : craft_layers()) L.push_back(transformed(l, place));
+    for (const Layer& l : craft_layers())
+        L.push_back(transformed(l, place));
     int r = static_cast<int>(12.f * scale) + 2;
     render(img, L, 4, static_cast<int>(cx) - r, static_cast<int>(cy) - r, static_cast<int>(cx) + r,
            static_cast<int>(cy) + r);
 }
 
-bool write_sprites(const std::string& dir) {
+bool write_sprites(const std::string& dir)
+{
     return write_player(dir) && write_explosion(dir) && save_sprite(dir + "/alien1.png", wanderer()) &&
            save_sprite(dir + "/alien2.png", chaser()) && save_sprite(dir + "/alien3.png", gunner()) &&
            save_sprite(dir + "/power.png", power_up()) && save_sprite(dir + "/bullet.png", bullet());

@@ -9,7 +9,7 @@
 
 namespace ag {
 
-constexpr int kRate = 22050;   // samples per second
+constexpr int SAMPLE_RATE = 22050;   // samples per second
 
 // One-pole low-pass filter; cutoff in Hz.
 class OnePole {

@@ -1,11 +1,11 @@
 // frames.cpp -- frame hashes and PNG screenshots of the 16-bit screen
 #include "frames.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "png_write.h"
 
 uint64_t fnv1a64(const void* bytes, size_t size, uint64_t hash)
 {
@@ -68,34 +68,20 @@ bool write_png(SDL_Surface* surface, const std::string& path, int scale)
         return false;
     }
     const std::vector<uint8_t> rgb = rgb_rows(surface);
-    // One source row widened: each pixel's three bytes scale times over.
-    std::vector<uint8_t> row(static_cast<size_t>(surface->w) * scale * 3);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "brax-replay: cannot write %s\n", path.c_str());
-        return false;
+    PngPicture shot;
+    shot.width = surface->w * scale;
+    shot.height = surface->h * scale;
+    shot.channels = PNG_RGB;
+    shot.bytes.resize(static_cast<size_t>(shot.width) * shot.height * PNG_RGB);
+    // Each pixel's three bytes scale times across, each row scale times down.
+    uint8_t* out = shot.bytes.data();
+    for (int y = 0; y < shot.height; y++) {
+        const uint8_t* source = &rgb[static_cast<size_t>(y / scale) * surface->w * PNG_RGB];
+        for (int x = 0; x < shot.width; x++, out += PNG_RGB)
+            std::memcpy(out, source + (x / scale) * PNG_RGB, PNG_RGB);
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
-        std::fprintf(stderr, "brax-replay: cannot encode %s\n", path.c_str());
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w * scale),
-                 static_cast<png_uint_32>(surface->h * scale), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < surface->h; y++) {
-        const uint8_t* source = &rgb[static_cast<size_t>(y) * surface->w * 3];
-        for (size_t x = 0; x < row.size() / 3; x++)
-            std::memcpy(&row[x * 3], source + (x / scale) * 3, 3);
-        for (int copy = 0; copy < scale; copy++)
-            png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    const std::string error = png_write(path, shot, PNG_DEFAULT_PACKING);
+    if (!error.empty())
+        std::fprintf(stderr, "brax-replay: %s\n", error.c_str());
+    return error.empty();
 }
