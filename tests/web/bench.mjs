@@ -14,18 +14,13 @@
 //    before (4 ms being the browser timers' granularity);
 //  - main-thread work per frame: chromium's own count of the main thread's
 //    busy time (TaskDuration) over the 30 s, divided by the frames drawn.
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { launch, loadGame, openPage, overlayText, serve, sleep } from './browser.mjs';
+import { parseArgs } from './harness.mjs';
 
-const [site, outArg] = process.argv.slice(2);
-if (!site || !outArg) {
-  console.error('usage: node tests/web/bench.mjs SITE OUT');
-  process.exit(2);
-}
-const out = resolve(outArg);
-mkdirSync(out, { recursive: true });
+const { site, out } = parseArgs('bench.mjs', ['site', 'out']);
 
 const GAME_MS = 30000;
 const FRAME_MS = 20;
