@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gfx/tga.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -66,13 +67,10 @@ struct Pixel {
     uint32_t raw;
 };
 
-Pixel pixel_at(SDL_Surface* s, int x, int y) {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    uint32_t v = 0;
-    std::memcpy(&v, p, s->format->BytesPerPixel);
+Pixel rgba_of(SDL_Surface* s, int x, int y) {
     Pixel px{};
-    SDL_GetRGBA(v, s->format, &px.r, &px.g, &px.b, &px.a);
-    px.raw = v;
+    px.raw = pixel_at(s, x, y);
+    SDL_GetRGBA(px.raw, s->format, &px.r, &px.g, &px.b, &px.a);
     return px;
 }
 
@@ -189,7 +187,7 @@ void expect_sprite_rules(SDL_Surface* s, const std::string& name) {
     int visible = 0, bad_clear = 0, bad_visible = 0;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            Pixel p = pixel_at(s, x, y);
+            Pixel p = rgba_of(s, x, y);
             if (p.a == 0) {
                 bad_clear += p.raw != 0;
             } else {
@@ -207,7 +205,7 @@ void expect_sprite_rules(SDL_Surface* s, const std::string& name) {
 int visible_in(SDL_Surface* s, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pixel_at(s, x, y).a > 0;
+        for (int x = x0; x < x1; ++x) n += rgba_of(s, x, y).a > 0;
     return n;
 }
 
@@ -240,7 +238,7 @@ Surface load(const std::string& rel) {
 int alpha_sum(SDL_Surface* s, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pixel_at(s, x, y).a;
+        for (int x = x0; x < x1; ++x) n += rgba_of(s, x, y).a;
     return n;
 }
 
@@ -281,7 +279,7 @@ long light(SDL_Surface* s) {
     long n = 0;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            Pixel p = pixel_at(s, x, y);
+            Pixel p = rgba_of(s, x, y);
             n += long(std::max(p.r, std::max(p.g, p.b))) * p.a / 255;
         }
     return n;
@@ -305,7 +303,7 @@ int brightest(SDL_Surface* s, int x0, int y0, int x1, int y1) {
     int m = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            Pixel p = pixel_at(s, x, y);
+            Pixel p = rgba_of(s, x, y);
             m = std::max(m, std::max<int>(p.r, std::max(p.g, p.b)));
         }
     return m;
@@ -343,7 +341,7 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs) {
         int ink = 0, mismatched = 0, dim = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = ch * gw; x < (ch + 1) * gw; ++x) {
-                Pixel n = pixel_at(normal.get(), x, y), v = pixel_at(inverse.get(), x, y);
+                Pixel n = rgba_of(normal.get(), x, y), v = rgba_of(inverse.get(), x, y);
                 ink += lit(n) != 0;
                 mismatched += (lit(n) != 0) == (lit(v) != 0);
                 const Pixel& on = lit(n) ? n : v;   // the light pixel of the two
@@ -362,7 +360,7 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs) {
     for (int ch = 33; ch <= 126; ++ch) {
         std::vector<uint32_t> cell;
         for (int y = 0; y < 8; ++y)
-            for (int x = ch * gw; x < (ch + 1) * gw; ++x) cell.push_back(lit(pixel_at(normal.get(), x, y)) != 0);
+            for (int x = ch * gw; x < (ch + 1) * gw; ++x) cell.push_back(lit(rgba_of(normal.get(), x, y)) != 0);
         shapes.insert(cell);
     }
     EXPECT_EQ(shapes.size(), 94u);

@@ -9,6 +9,7 @@
 #include "game/world.h"
 #include "gfx/surface.h"
 #include "platform/input.h"
+#include "platform/script_events.h"
 #include "platform/sound.h"
 #include "support/game_support.h"
 #include "support/headless.h"
@@ -41,14 +42,7 @@ protected:
     SDL_Event none{};
 };
 
-SDL_Event button_down(int b)
-{
-    SDL_Event e{};
-    e.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.button = static_cast<uint8_t>(b);
-    return e;
-}
+SDL_Event button_down(int b) { return button_event(b, true); }
 
 TEST_F(Craft, HoldingATurnControlTurnsOneHeadingPerFrame)
 {

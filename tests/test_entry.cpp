@@ -12,32 +12,11 @@
 #include "gfx/surface.h"
 #include "platform/input.h"
 #include "support/front_support.h"
+#include "support/table_support.h"
 
 namespace {
 
-struct Row {
-    const char* name;
-    int32_t score;
-};
-
-HighScoreTable make_table(const std::vector<Row>& rows)
-{
-    HighScoreTable t{};
-    for (size_t i = 0; i < rows.size(); i++) {
-        std::strncpy(t[i].name, rows[i].name, 4);
-        t[i].score = rows[i].score;
-    }
-    return t;
-}
-
-const std::vector<Row> DEFAULT_ROWS = {{"KXV", 1000}, {"QEN", 900}, {"YPV", 800}, {"GUZ", 700},
-                                       {"WZK", 600},  {"R Y", 500}, {"QXF", 400}, {"N U", 300},
-                                       {"C X", 400},  {"ZOT", 300}};
-
-std::string bytes_of(const HighScoreTable& t)
-{
-    return std::string(reinterpret_cast<const char*>(t.data()), sizeof t);
-}
+using Row = TableRow;
 
 void expect_rows(const std::vector<Row>& rows)
 {
@@ -94,7 +73,7 @@ TEST(HighScoreCheck, AnEqualScoreGoesBelowTheRowItTies)
 
     expect_rows({{"KXV", 1000}, {"QEN", 900}, {"YPV", 800}, {"GUZ", 700}, {"WZK", 600},
                  {"R Y", 500}, {"QXF", 400}, {"AAA", 400}, {"N U", 300}, {"C X", 400}});
-    EXPECT_EQ(read_file(HIGH_SCORE_FILE), bytes_of(high_scores));
+    EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(high_scores));
     // The leaderboard waited for the button: it was still drawn after the
     // Space that finished the entry.
     ASSERT_FALSE(presented().empty());
@@ -110,11 +89,11 @@ TEST(HighScoreCheck, AScoreThatBeatsNoRowShowsAndWritesNothing)
         start_headless();
         FrontData data;
         high_scores = make_table(DEFAULT_ROWS);
-        const std::string before = bytes_of(high_scores);
+        const std::string before = table_bytes(high_scores);
         watch_presents({});
         check_high_score(score);
         EXPECT_EQ(presented().size(), 0u);
-        EXPECT_EQ(bytes_of(high_scores), before);
+        EXPECT_EQ(table_bytes(high_scores), before);
         EXPECT_NE(access(HIGH_SCORE_FILE, F_OK), 0);
     }
 }

@@ -42,11 +42,6 @@ mode_t file_mode(const char* path)
     return stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-std::vector<SaveStep> logged_steps()
-{
-    return std::vector<SaveStep>(save_log.steps.begin(), save_log.steps.begin() + save_log.count);
-}
-
 // The unprivileged user that root's test runs become.
 constexpr uid_t NOBODY = 65534;
 

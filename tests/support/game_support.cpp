@@ -93,12 +93,7 @@ bool screen_shows(int x, int y, Rgb colour)
 {
     if (!screen || x < 0 || y < 0 || x >= screen->w || y >= screen->h)
         return false;
-    SDL_LockSurface(screen);
-    const auto* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + x * screen->format->BytesPerPixel, screen->format->BytesPerPixel);
-    SDL_UnlockSurface(screen);
-    return pixel == SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
+    return pixel_at(screen, x, y) == SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
 }
 
 bool same_state(const GameState& a, const GameState& b)

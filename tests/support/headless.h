@@ -19,12 +19,19 @@ constexpr uint32_t TEST_TIME_LIMIT_MS = 120000;
 // TEST_TIME_LIMIT_MS after start_ms. Call at the start of every test.
 void start_headless(uint32_t start_ms = 1000);
 
+// What a scratch directory holds when it is made.
+enum class ScratchData {
+    Linked,  // `data`, linked to the repository's data tree
+    None,    // nothing: the test lays out what it needs
+};
+
 // A fresh scratch directory made the working directory for the object's
-// life, with `data` linked to the repository's data tree, so that screens
-// find their pictures and the high-score file lands in the scratch space.
+// life and removed after, with `data` linked to the repository's data tree
+// (unless told otherwise), so that screens find their pictures and the
+// high-score file lands in the scratch space.
 class ScratchDir {
 public:
-    ScratchDir();
+    explicit ScratchDir(ScratchData data = ScratchData::Linked);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -49,6 +56,14 @@ ChildResult run_in_child(const std::function<void()>& body);
 
 // A new 32-bit surface (bytes R, G, B, A) filled with one RGBA value.
 SDL_Surface* make_rgba_surface(int w, int h, uint32_t rgba_bytes = 0);
+
+// The raw value of pixel (x, y) of a surface of any depth (for a 32-bit
+// surface with bytes R, G, B, A: R | G << 8 | B << 16 | A << 24 on this
+// little-endian machine). The one place tests read a surface's memory.
+uint32_t pixel_at(SDL_Surface* surface, int x, int y);
+
+// The colour at (x, y) of a surface of any depth, as 0xRRGGBB.
+uint32_t colour_at(SDL_Surface* surface, int x, int y);
 
 // Sets pixel (x, y) of a 32-bit surface to the raw value.
 void put_pixel32(SDL_Surface* surface, int x, int y, uint32_t value);
