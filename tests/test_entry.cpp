@@ -255,10 +255,13 @@ TEST(HighScoreEntry, AFailedSaveIsSilentAndTheRowStaysInMemory)
         queue({key(SDLK_SPACE)}, script_now());
         script_set_time_limit(script_now() + 10000, 97);
         enter_high_score(2000, 0);
-        std::printf("%s %d", high_scores[0].name, high_scores[0].score);
+        report_to_parent(high_scores[0]);
     });
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.out, "AAA 2000");
+    HighScoreEntry top{};
+    ASSERT_TRUE(read_report(child, &top)) << child.out;
+    EXPECT_STREQ(top.name, "AAA");
+    EXPECT_EQ(top.score, 2000);
     EXPECT_EQ(child.err.find("Error"), std::string::npos) << child.err;
     EXPECT_NE(access(HIGH_SCORE_FILE, F_OK), 0);
 }
@@ -271,10 +274,12 @@ TEST(HighScoreEntry, AMissingBackgroundEndsTheProgramBeforeTheTableChanges)
     ChildResult child = run_in_child([] {
         high_scores = make_table(DEFAULT_ROWS);
         queue({key(SDLK_SPACE)}, script_now());
-        std::atexit([] { std::printf("%s", high_scores[1].name); });
+        std::atexit([] { report_to_parent(high_scores[1]); });
         enter_high_score(2000, 0);
     });
     EXPECT_EQ(child.status, 1);
     EXPECT_EQ(child.err.rfind("Error: ", 0), 0u) << child.err;
-    EXPECT_EQ(child.out, "QEN");
+    HighScoreEntry second{};
+    ASSERT_TRUE(read_report(child, &second)) << "the table was not there at the exit";
+    EXPECT_STREQ(second.name, "QEN");
 }
