@@ -57,20 +57,20 @@ void push_stick_y(uint32_t at_ms, int16_t value)
     script_axis(at_ms + 40, STD_LEFT_Y, 0);
 }
 
-// Runs body in a child process and returns the number it printed last
-// as "result N", or -1000 - status when it ended another way (97: it was
-// still waiting at its time limit).
-int child_result(const std::function<void()>& body)
+// Runs body in a child process and returns the number body returned, or
+// -1000 - status when it ended another way (97: it was still waiting at
+// its time limit).
+int child_result(const std::function<int()>& body)
 {
     ChildResult child = run_in_child([&body] {
-        body();
+        report_to_parent(body());
     });
     if (!child.exited)
         return -2000;
-    size_t at = child.out.rfind("result ");
-    if (child.status != 0 || at == std::string::npos)
+    int result = 0;
+    if (child.status != 0 || !read_report(child, &result))
         return -1000 - child.status;
-    return std::atoi(child.out.c_str() + at + 7);
+    return result;
 }
 
 }  // namespace
@@ -319,10 +319,9 @@ TEST(PadScreens, TheTitleAndTheLeaderboardGoOnWithStartOnly)
             if (c.title) {
                 free_fonts();  // the title loads its own
                 std::atexit(release_sounds);
-                std::printf("result %d\n", title_sequence());
-            } else {
-                std::printf("result %d\n", show_leaderboard(screen, high_scores, LEADERBOARD_WAIT));
+                return title_sequence();
             }
+            return show_leaderboard(screen, high_scores, LEADERBOARD_WAIT);
         });
         EXPECT_EQ(result, c.result);
     }
