@@ -167,6 +167,7 @@ TEST(HighScoreFile, AnUnwritablePlaceReportsAndKeepsAnAllZeroTable)
         std::fprintf(stdout, "%s", table_bytes(high_scores) == std::string(80, '\0') ? "zero" : "not zero");
     });
     EXPECT_EQ(child.err, "Error saving High Score Table\n");
+    // Text, not a report: the verdict must come after the loader's trace.
     EXPECT_EQ(child.out, "Start: load_high_scores\nFinish: load_high_scores\nzero");
     EXPECT_FALSE(write_high_scores(sample_table(1)));
 }

@@ -4,6 +4,7 @@
 // through the pad translation, on the virtual clock
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -213,6 +214,12 @@ TEST(PadScreens, TheCraftAnswersEveryGameControl)
 namespace {
 std::vector<int> headings;  // the craft's heading at every present
 void note_heading(SDL_Surface*) { headings.push_back(game.player.heading); }
+
+// The headings of the first 25 presents (fewer when the game showed fewer).
+struct FirstHeadings {
+    std::array<int, 25> headings;
+    size_t count;
+};
 }  // namespace
 
 TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
@@ -236,16 +243,17 @@ TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
         tap_hat(t + 700, SDL_HAT_DOWN);                // Quit highlighted
         script_button(t + 900, STD_A, true);           // and chosen
         run_game();
-        std::printf("headings");
-        for (size_t i = 0; i < 25 && i < headings.size(); i++)
-            std::printf(" %d", headings[i]);
-        std::printf("\npresents %zu\n", headings.size());
+        FirstHeadings report{};
+        for (size_t i = 0; i < report.headings.size() && i < headings.size(); i++)
+            report.headings[report.count++] = headings[i];
+        report_to_parent(report);
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << "the game did not end through the pause menu's Quit\n" << r.out << r.err;
-    EXPECT_NE(r.out.find("headings 0 0 0 0 0 1 2 3 4 5 6 7 8 9 10 10 10 10 10 10 10 10 10 10 10\n"),
-              std::string::npos)
-        << r.out;
+    FirstHeadings got{};
+    ASSERT_TRUE(read_report(r, &got)) << r.out;
+    EXPECT_EQ(std::vector<int>(got.headings.begin(), got.headings.begin() + got.count),
+              (std::vector<int>{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
 }
 
 // ---- initials entry -----------------------------------------------------
