@@ -209,9 +209,7 @@ TEST_F(Font, BlitTextDrawsOnAnyDestination)
     ASSERT_NE(small, nullptr);
     SDL_FillRect(small, nullptr, 0);
     blit_text(small, inverse_font, "XYZ", 2, 1);  // room for two glyphs
-    auto px = [&](int x, int y) {
-        return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(small->pixels) + y * small->pitch)[x];
-    };
+    auto px = [&](int x, int y) { return static_cast<uint16_t>(pixel_at(small, x, y)); };
     EXPECT_EQ(px(3, 1), cell('X', true));
     EXPECT_EQ(px(11, 1), cell('Y', true));
     EXPECT_EQ(px(18, 2), 0);
