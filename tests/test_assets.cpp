@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gfx/tga.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -73,14 +74,11 @@ struct Pixel {
     uint32_t raw;
 };
 
-Pixel pixel_at(SDL_Surface* s, int x, int y)
+Pixel rgba_of(SDL_Surface* s, int x, int y)
 {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    uint32_t v = 0;
-    std::memcpy(&v, p, s->format->BytesPerPixel);
     Pixel px{};
-    SDL_GetRGBA(v, s->format, &px.r, &px.g, &px.b, &px.a);
-    px.raw = v;
+    px.raw = pixel_at(s, x, y);
+    SDL_GetRGBA(px.raw, s->format, &px.r, &px.g, &px.b, &px.a);
     return px;
 }
 
@@ -229,9 +227,9 @@ TEST(Assets, IconsAreSquareRgbaPicturesOfTheCraft)
         EXPECT_EQ(s->format->BytesPerPixel, 4) << c.path;
         EXPECT_NE(s->format->Amask, 0u) << c.path;
         // The craft stands in the middle; the corners are clear.
-        EXPECT_EQ(pixel_at(s.get(), c.size / 2, c.size / 2).a, 255) << c.path;
-        EXPECT_EQ(pixel_at(s.get(), 0, 0).a, 0) << c.path;
-        EXPECT_EQ(pixel_at(s.get(), c.size - 1, c.size - 1).a, 0) << c.path;
+        EXPECT_EQ(rgba_of(s.get(), c.size / 2, c.size / 2).a, 255) << c.path;
+        EXPECT_EQ(rgba_of(s.get(), 0, 0).a, 0) << c.path;
+        EXPECT_EQ(rgba_of(s.get(), c.size - 1, c.size - 1).a, 0) << c.path;
     }
 }
 
@@ -282,7 +280,7 @@ TEST(Assets, ExeIconHoldsTheIconAtEverySize)
         int wrong_colour = 0, wrong_mask = 0;
         for (int y = 0; y < size; y++) {
             for (int x = 0; x < size; x++) {
-                const Pixel p = pixel_at(s.get(), x, y);
+                const Pixel p = rgba_of(s.get(), x, y);
                 const size_t row = size - 1 - y;  // both stored bottom row first
                 const size_t colour = at + 40 + (row * size + x) * 4;
                 wrong_colour += ico[colour] != p.b || ico[colour + 1] != p.g || ico[colour + 2] != p.r ||
@@ -308,7 +306,7 @@ void expect_sprite_rules(SDL_Surface* s, const std::string& name)
     int visible = 0, bad_clear = 0, bad_visible = 0;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            Pixel p = pixel_at(s, x, y);
+            Pixel p = rgba_of(s, x, y);
             if (p.a == 0) {
                 bad_clear += p.raw != 0;
             } else {
@@ -327,8 +325,7 @@ int visible_in(SDL_Surface* s, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += pixel_at(s, x, y).a > 0;
+        for (int x = x0; x < x1; ++x) n += rgba_of(s, x, y).a > 0;
     return n;
 }
 
@@ -365,8 +362,7 @@ int alpha_sum(SDL_Surface* s, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += pixel_at(s, x, y).a;
+        for (int x = x0; x < x1; ++x) n += rgba_of(s, x, y).a;
     return n;
 }
 
@@ -411,7 +407,7 @@ long light(SDL_Surface* s)
     long n = 0;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            Pixel p = pixel_at(s, x, y);
+            Pixel p = rgba_of(s, x, y);
             n += long(std::max(p.r, std::max(p.g, p.b))) * p.a / 255;
         }
     return n;
@@ -437,7 +433,7 @@ int brightest(SDL_Surface* s, int x0, int y0, int x1, int y1)
     int m = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            Pixel p = pixel_at(s, x, y);
+            Pixel p = rgba_of(s, x, y);
             m = std::max(m, std::max<int>(p.r, std::max(p.g, p.b)));
         }
     return m;
@@ -477,7 +473,7 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs)
         int ink = 0, mismatched = 0, dim = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = ch * gw; x < (ch + 1) * gw; ++x) {
-                Pixel n = pixel_at(normal.get(), x, y), v = pixel_at(inverse.get(), x, y);
+                Pixel n = rgba_of(normal.get(), x, y), v = rgba_of(inverse.get(), x, y);
                 ink += lit(n) != 0;
                 mismatched += (lit(n) != 0) == (lit(v) != 0);
                 const Pixel& on = lit(n) ? n : v;   // the light pixel of the two
@@ -496,8 +492,7 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs)
     for (int ch = 33; ch <= 126; ++ch) {
         std::vector<uint32_t> cell;
         for (int y = 0; y < 8; ++y)
-            for (int x = ch * gw; x < (ch + 1) * gw; ++x)
-                cell.push_back(lit(pixel_at(normal.get(), x, y)) != 0);
+            for (int x = ch * gw; x < (ch + 1) * gw; ++x) cell.push_back(lit(rgba_of(normal.get(), x, y)) != 0);
         shapes.insert(cell);
     }
     EXPECT_EQ(shapes.size(), 94u);

@@ -10,6 +10,7 @@
 #include "gfx/surface.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/script_events.h"
 #include "platform/sound.h"
 #include "platform/pad.h"
 #include "support/game_support.h"
@@ -43,14 +44,7 @@ protected:
     SDL_Event none{};
 };
 
-SDL_Event button_down(int b)
-{
-    SDL_Event e{};
-    e.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.button = static_cast<uint8_t>(b);
-    return e;
-}
+SDL_Event button_down(int b) { return button_event(b, true); }
 
 TEST_F(Craft, HoldingATurnControlTurnsOneHeadingPerFrame)
 {

@@ -13,32 +13,11 @@
 #include "gfx/surface.h"
 #include "platform/controls.h"
 #include "support/front_support.h"
+#include "support/table_support.h"
 
 namespace {
 
-struct Row {
-    const char* name;
-    int32_t score;
-};
-
-HighScoreTable make_table(const std::vector<Row>& rows)
-{
-    HighScoreTable t{};
-    for (size_t i = 0; i < rows.size(); i++) {
-        std::strncpy(t[i].name, rows[i].name, 4);
-        t[i].score = rows[i].score;
-    }
-    return t;
-}
-
-const std::vector<Row> DEFAULT_ROWS = {{"KXV", 1000}, {"QEN", 900}, {"YPV", 800}, {"GUZ", 700},
-                                       {"WZK", 600},  {"R Y", 500}, {"QXF", 400}, {"N U", 300},
-                                       {"C X", 400},  {"ZOT", 300}};
-
-std::string bytes_of(const HighScoreTable& t)
-{
-    return std::string(reinterpret_cast<const char*>(t.data()), sizeof t);
-}
+using Row = TableRow;
 
 void expect_rows(const std::vector<Row>& rows)
 {
@@ -95,7 +74,7 @@ TEST(HighScoreCheck, AnEqualScoreGoesBelowTheRowItTies)
 
     expect_rows({{"KXV", 1000}, {"QEN", 900}, {"YPV", 800}, {"GUZ", 700}, {"WZK", 600},
                  {"R Y", 500}, {"QXF", 400}, {"AAA", 400}, {"N U", 300}, {"C X", 400}});
-    EXPECT_EQ(read_file(HIGH_SCORE_FILE), bytes_of(high_scores));
+    EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(high_scores));
     // The leaderboard waited for the button: it was still drawn after the
     // Space that finished the entry.
     ASSERT_FALSE(flipped().empty());
@@ -111,11 +90,11 @@ TEST(HighScoreCheck, AScoreThatBeatsNoRowShowsAndWritesNothing)
         start_headless();
         FrontData data;
         high_scores = make_table(DEFAULT_ROWS);
-        const std::string before = bytes_of(high_scores);
+        const std::string before = table_bytes(high_scores);
         watch_flips({});
         check_high_score(score);
         EXPECT_EQ(flipped().size(), 0u);
-        EXPECT_EQ(bytes_of(high_scores), before);
+        EXPECT_EQ(table_bytes(high_scores), before);
         EXPECT_NE(access(HIGH_SCORE_FILE, F_OK), 0);
     }
 }
@@ -277,10 +256,13 @@ TEST(HighScoreEntry, AFailedSaveIsSilentAndTheRowStaysInMemory)
         queue({key(SDLK_SPACE)}, script_now());
         script_set_time_limit(script_now() + 10000, 97);
         enter_high_score(2000, 0);
-        std::printf("%s %d", high_scores[0].name, high_scores[0].score);
+        report_to_parent(high_scores[0]);
     });
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.out, "AAA 2000");
+    HighScoreEntry top{};
+    ASSERT_TRUE(read_report(child, &top)) << child.out;
+    EXPECT_STREQ(top.name, "AAA");
+    EXPECT_EQ(top.score, 2000);
     EXPECT_EQ(child.err.find("Error"), std::string::npos) << child.err;
     EXPECT_NE(access(HIGH_SCORE_FILE, F_OK), 0);
 }
@@ -293,10 +275,12 @@ TEST(HighScoreEntry, AMissingBackgroundEndsTheProgramBeforeTheTableChanges)
     ChildResult child = run_in_child([] {
         high_scores = make_table(DEFAULT_ROWS);
         queue({key(SDLK_SPACE)}, script_now());
-        std::atexit([] { std::printf("%s", high_scores[1].name); });
+        std::atexit([] { report_to_parent(high_scores[1]); });
         enter_high_score(2000, 0);
     });
     EXPECT_EQ(child.status, 1);
     EXPECT_EQ(child.err.rfind("Error: ", 0), 0u) << child.err;
-    EXPECT_EQ(child.out, "QEN");
+    HighScoreEntry second{};
+    ASSERT_TRUE(read_report(child, &second)) << "the table was not there at the exit";
+    EXPECT_STREQ(second.name, "QEN");
 }

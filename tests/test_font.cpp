@@ -7,8 +7,8 @@
 #include "support/headless.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,11 +54,7 @@ SDL_Surface* read_sheet(const std::string& bytes, std::string* err = nullptr)
     return sheet;
 }
 
-uint16_t screen_pixel(int x, int y)
-{
-    const auto* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
-    return reinterpret_cast<const uint16_t*>(row)[x];
-}
+uint16_t screen_pixel(int x, int y) { return static_cast<uint16_t>(pixel_at(screen, x, y)); }
 
 uint16_t mapped(Rgb c) { return static_cast<uint16_t>(SDL_MapRGB(screen->format, c.r, c.g, c.b)); }
 uint16_t cell(int c, bool inverse = false) { return mapped(cell_colour(c, inverse)); }
@@ -213,9 +209,7 @@ TEST_F(Font, BlitTextDrawsOnAnyDestination)
     ASSERT_NE(small, nullptr);
     SDL_FillRect(small, nullptr, 0);
     blit_text(small, inverse_font, "XYZ", 2, 1);  // room for two glyphs
-    auto px = [&](int x, int y) {
-        return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(small->pixels) + y * small->pitch)[x];
-    };
+    auto px = [&](int x, int y) { return static_cast<uint16_t>(pixel_at(small, x, y)); };
     EXPECT_EQ(px(3, 1), cell('X', true));
     EXPECT_EQ(px(11, 1), cell('Y', true));
     EXPECT_EQ(px(18, 2), 0);
@@ -270,20 +264,15 @@ TEST(FontSheet, UnreadableOrTooNarrowSheetsAreRefused)
 TEST(FontSheet, LoadFontsReadsBothSheetsFromTheDataTree)
 {
     start_headless();
-    // A working directory of our own whose data/gfx holds the two sheets.
-    char tmpl[] = "/tmp/brax-font-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string root = tmpl;
-    std::string gfx = root + "/data/gfx";
-    ASSERT_EQ(system(("mkdir -p '" + gfx + "'").c_str()), 0);
-    ASSERT_TRUE(write_file(gfx + "/simplefont.tga", sheet_file(GLYPH_W, false)));
-    ASSERT_TRUE(write_file(gfx + "/simplefont_inv.tga", sheet_file(2 * GLYPH_W, true)));
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(root.c_str()), 0);
-    load_fonts();
-    ASSERT_EQ(chdir(previous), 0);
-    EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+    {
+        // A working directory of our own whose data/gfx holds the two sheets.
+        ScratchDir dir(ScratchData::None);
+        std::error_code error;
+        ASSERT_TRUE(std::filesystem::create_directories("data/gfx", error)) << error.message();
+        ASSERT_TRUE(write_file("data/gfx/simplefont.tga", sheet_file(GLYPH_W, false)));
+        ASSERT_TRUE(write_file("data/gfx/simplefont_inv.tga", sheet_file(2 * GLYPH_W, true)));
+        load_fonts();
+    }
 
     ASSERT_NE(normal_font, nullptr);
     ASSERT_NE(inverse_font, nullptr);

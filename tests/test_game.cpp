@@ -2,8 +2,8 @@
 // level flow, lives, the pause menu's Quit, the high-score check, replay
 //
 // Each game runs in a child process: the game loop only returns when the
-// game ends, the child reports what it saw on stdout, and a time limit
-// ends a child that would play on forever.
+// game ends, the child reports what it saw as a struct (report_to_parent),
+// and a time limit ends a child that would play on forever.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_image.h>
@@ -106,6 +106,20 @@ protected:
 
 // ---- a level completed --------------------------------------------------
 
+// What the child saw of level 1's end and level 2's first frame.
+struct LevelTwo {
+    bool level_one_completed;
+    uint32_t level_one_completed_at;
+    bool level_two_started;
+    int aliens;            // 1 for each of slots 0 to 2 active, 100 for each beyond
+    int carried, moved;    // the craft's shots flying at level 1's end; those moved on one step
+    uint32_t gap;          // ms from level 1's end to level 2's first flip
+    int items_left, item5;
+    int mismatched, opaque;  // the last level-complete flip against its picture
+};
+
+LevelTwo level_two_report;
+
 // Level 1 with Up and Space held: on the first flip every item but
 // item 8 (at (155, 74), straight above the start) is taken away, so the
 // craft completes the level by flying up into it, with its shots flying.
@@ -123,30 +137,31 @@ void level_two_step(SDL_Surface* s)
         if (level_end_at == 0) {
             level_end_at = now.at;
             std::memcpy(bullets_at_end, game.bullets.data(), sizeof bullets_at_end);
-            std::printf("level 1 complete at %u\n", now.at);
-            std::fflush(stdout);
+            level_two_report.level_one_completed = true;
+            level_two_report.level_one_completed_at = now.at;
+            report_to_parent(level_two_report);
         }
         keep_copy(s);  // the last one is the level-complete picture
     }
     if (now.level != 2)
         return;
-    int aliens = 0;
+    LevelTwo& report = level_two_report;
+    report.level_two_started = true;
     for (int a = 0; a < ALIEN_SLOTS; a++)
-        aliens += game.aliens[a].active == 1 ? (a < 3 ? 1 : 100) : 0;
-    int carried = 0, moved = 0;
+        report.aliens += game.aliens[a].active == 1 ? (a < 3 ? 1 : 100) : 0;
     for (int b = 0; b < BULLET_SLOTS; b++) {
         const Entity& was = bullets_at_end[b];
         const Entity& is = game.bullets[b];
         if (was.life < 0 || was.owner != -1)
             continue;
-        carried++;
-        moved += is.life >= 0 && is.x == was.x + was.dx && is.y == was.y + was.dy;
+        report.carried++;
+        report.moved += is.life >= 0 && is.x == was.x + was.dx && is.y == was.y + was.dy;
     }
-    int opaque = 0;
-    int mismatched = picture_mismatches(kept, "data/gfx/levelcomplete.png", 12, &opaque);
-    std::printf("aliens=%d carried=%d moved=%d gap=%u items_left=%d item5=%d picture=%d/%d\n", aliens,
-                carried, moved, now.at - level_end_at, game.items_left, game.power_items[5].active,
-                mismatched, opaque);
+    report.mismatched = picture_mismatches(kept, "data/gfx/levelcomplete.png", 12, &report.opaque);
+    report.gap = now.at - level_end_at;
+    report.items_left = game.items_left;
+    report.item5 = game.power_items[5].active;
+    report_to_parent(report);
     std::exit(0);
 }
 
@@ -161,38 +176,43 @@ TEST_F(GameLoop, ALevelCompletedLeadsToLevelTwoWithThreeAliensAndShotsStillFlyin
     });
     // What went wrong first: the level never ended, or the next never began
     // (however the run was ended then, by the game or by the time limits).
-    ASSERT_NE(r.out.find("level 1 complete at "), std::string::npos)
+    LevelTwo got{};
+    ASSERT_TRUE(read_report(r, &got) && got.level_one_completed)
         << "level 1 was never completed\n" << r.out << r.err;
-    const size_t level_two = r.out.find("aliens=");
-    ASSERT_NE(level_two, std::string::npos)
-        << "level 2 never started: level 1 was completed and its picture shown, but no frame of level 2 "
-           "followed\n"
+    ASSERT_TRUE(got.level_two_started)
+        << "level 2 never started: level 1 was completed at " << got.level_one_completed_at
+        << " and its picture shown, but no frame of level 2 followed\n"
         << r.out << r.err;
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    int aliens = -1, carried = -1, moved = -1, items_left = -1, item5 = -1, mismatched = -1, opaque = -1;
-    unsigned gap = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + level_two, "aliens=%d carried=%d moved=%d gap=%u items_left=%d item5=%d picture=%d/%d",
-                          &aliens, &carried, &moved, &gap, &items_left, &item5, &mismatched, &opaque),
-              8)
-        << r.out;
-    EXPECT_EQ(aliens, 3);  // slots 0 to 2, nothing beyond
-    EXPECT_GE(carried, 1);
-    EXPECT_EQ(moved, carried);  // each went on one step in level 2's first frame
+    EXPECT_EQ(got.aliens, 3);  // slots 0 to 2, nothing beyond
+    EXPECT_GE(got.carried, 1);
+    EXPECT_EQ(got.moved, got.carried);  // each went on one step in level 2's first frame
     // The picture fades in over 2 s and stays 1 s.
-    EXPECT_GE(gap, 3000u);
-    EXPECT_LT(gap, 3200u);
+    EXPECT_GE(got.gap, 3000u);
+    EXPECT_LT(got.gap, 3200u);
     // A fresh layout: at most the item under the centre taken in frame one.
-    EXPECT_GE(items_left, 24);
-    EXPECT_EQ(item5, 1);
-    EXPECT_GT(opaque, 0);
-    EXPECT_EQ(mismatched, 0);
+    EXPECT_GE(got.items_left, 24);
+    EXPECT_EQ(got.item5, 1);
+    EXPECT_GT(got.opaque, 0);
+    EXPECT_EQ(got.mismatched, 0);
 }
 
 // ---- three deaths -------------------------------------------------------
 
 // Up held: the craft flies straight up into the resting alien of slot 1 at
 // (148, 20), three times, picking up the items on its way the first time.
+// What the child saw of the game that three deaths ended.
+struct ThreeDeaths {
+    int lives, level, score;  // when run_game returned
+    int exploding, frame;     // the flip in which the last life went
+    bool fade_follows;        // the flip after it is the fade's black start
+    bool never_up;            // the lives never went up
+    int frames[4];            // the flips that showed 0 to 3 lives
+    int mismatched, opaque;   // the kept flip against the game-over picture
+    uint32_t hold;            // ms from the last flip to the return
+};
+
 TEST_F(GameLoop, ThreeDeathsEndTheGameWithTheGameOverPicture)
 {
     ChildResult r = play_in_child([] {
@@ -203,52 +223,45 @@ TEST_F(GameLoop, ThreeDeathsEndTheGameWithTheGameOverPicture)
         size_t last_life = 0;
         while (last_life < seen.size() && seen[last_life].lives > 0)
             last_life++;
-        int lives_seen[4] = {0, 0, 0, 0};
-        bool never_up = true;
+        ThreeDeaths report{};
+        report.never_up = true;
         for (size_t i = 0; i < seen.size(); i++) {
             if (seen[i].lives >= 0 && seen[i].lives <= 3)
-                lives_seen[seen[i].lives]++;
+                report.frames[seen[i].lives]++;
             if (i > 0 && seen[i].lives > seen[i - 1].lives)
-                never_up = false;
+                report.never_up = false;
         }
-        const bool fade_follows = last_life + 1 < seen.size() && seen[last_life + 1].black;
-        int opaque = 0;
-        int mismatched = picture_mismatches(kept, "data/gfx/gameover.png", 12, &opaque);
-        std::printf("returned lives=%d level=%d score=%d exploding=%d frame=%d fade_follows=%d "
-                    "never_up=%d frames=%d,%d,%d picture=%d/%d hold=%u\n",
-                    game.lives, game.level, game.score, seen[last_life].exploding,
-                    seen[last_life].state.player.frame, fade_follows, never_up, lives_seen[3],
-                    lives_seen[2], lives_seen[1], mismatched, opaque, script_now() - seen.back().at);
+        report.lives = game.lives;
+        report.level = game.level;
+        report.score = game.score;
+        report.exploding = seen[last_life].exploding;
+        report.frame = seen[last_life].state.player.frame;
+        report.fade_follows = last_life + 1 < seen.size() && seen[last_life + 1].black;
+        report.mismatched = picture_mismatches(kept, "data/gfx/gameover.png", 12, &report.opaque);
+        report.hold = script_now() - seen.back().at;
+        report_to_parent(report);
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    int lives = -1, level = -1, score = -1, exploding = -1, frame = -1, fade_follows = -1, never_up = -1;
-    int f3 = 0, f2 = 0, f1 = 0, mismatched = -1, opaque = -1;
-    unsigned hold = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str(),
-                          "returned lives=%d level=%d score=%d exploding=%d frame=%d fade_follows=%d "
-                          "never_up=%d frames=%d,%d,%d picture=%d/%d hold=%u",
-                          &lives, &level, &score, &exploding, &frame, &fade_follows, &never_up, &f3,
-                          &f2, &f1, &mismatched, &opaque, &hold),
-              13)
-        << r.out;
-    EXPECT_EQ(lives, 0);
-    EXPECT_EQ(level, 1);
-    EXPECT_EQ(score, 30);  // items 13, 8 and 2, straight above the centre
+    ThreeDeaths got{};
+    ASSERT_TRUE(read_report(r, &got)) << r.out << r.err;
+    EXPECT_EQ(got.lives, 0);
+    EXPECT_EQ(got.level, 1);
+    EXPECT_EQ(got.score, 30);  // items 13, 8 and 2, straight above the centre
     // The frame of the last hit shows the first explosion frame; the next
     // flip is already the fade's black start.
-    EXPECT_EQ(exploding, 1);
-    EXPECT_EQ(frame, 0);
-    EXPECT_EQ(fade_follows, 1);
-    EXPECT_EQ(never_up, 1);
-    EXPECT_GT(f3, 0);
-    EXPECT_GT(f2, 0);
-    EXPECT_GT(f1, 0);
-    EXPECT_GT(opaque, 0);
-    EXPECT_EQ(mismatched, 0);
+    EXPECT_EQ(got.exploding, 1);
+    EXPECT_EQ(got.frame, 0);
+    EXPECT_TRUE(got.fade_follows);
+    EXPECT_TRUE(got.never_up);
+    EXPECT_GT(got.frames[3], 0);
+    EXPECT_GT(got.frames[2], 0);
+    EXPECT_GT(got.frames[1], 0);
+    EXPECT_GT(got.opaque, 0);
+    EXPECT_EQ(got.mismatched, 0);
     // The picture stays a second before the game returns.
-    EXPECT_GE(hold, 1000u);
-    EXPECT_LT(hold, 1100u);
+    EXPECT_GE(got.hold, 1000u);
+    EXPECT_LT(got.hold, 1100u);
 }
 
 // ---- Quit from the pause menu -------------------------------------------
@@ -271,6 +284,16 @@ void thrust_three_frames(SDL_Surface* s)
         script_hold_key(SDLK_UP, false);
     answer_entry_screen(s);
 }
+
+// What the child saw of the frame in which Quit was chosen.
+struct QuitFrame {
+    bool turned;         // the heading changed in the quit frame
+    int dx, dy;          // the craft's drift then
+    int moved_x, moved_y;  // how far it moved in that frame
+    int score;           // the game's score at the end
+    char row9_name[4];   // row 9 of the table after the entry screen
+    int32_t row9_score;
+};
 
 TEST_F(GameLoop, QuitInThePauseMenuFinishesTheFrameWithoutInputAndRunsTheHighScoreCheck)
 {
@@ -303,26 +326,28 @@ TEST_F(GameLoop, QuitInThePauseMenuFinishesTheFrameWithoutInputAndRunsTheHighSco
         while (k < entry && seen[k].heading != seen[k - 1].heading)
             k++;
         const Seen& before = seen[k - 1];
-        std::printf("turned=%d dx=%d dy=%d moved=%d,%d score=%d row9=%s,%d\n",
-                    quit.heading != before.heading, quit.state.player.dx, quit.state.player.dy,
-                    quit.x - before.x, quit.y - before.y, game.score, high_scores[9].name,
-                    high_scores[9].score);
+        QuitFrame report{};
+        report.turned = quit.heading != before.heading;
+        report.dx = quit.state.player.dx;
+        report.dy = quit.state.player.dy;
+        report.moved_x = quit.x - before.x;
+        report.moved_y = quit.y - before.y;
+        report.score = game.score;
+        std::memcpy(report.row9_name, high_scores[9].name, sizeof report.row9_name);
+        report.row9_score = high_scores[9].score;
+        report_to_parent(report);
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    int turned = -1, dx = 0, dy = 0, mx = 0, my = 0, score = -1, row_score = -2;
-    char name[8] = {};
-    ASSERT_EQ(std::sscanf(r.out.c_str(), "turned=%d dx=%d dy=%d moved=%d,%d score=%d row9=%3[^,],%d",
-                          &turned, &dx, &dy, &mx, &my, &score, name, &row_score),
-              8)
-        << r.out;
-    EXPECT_EQ(turned, 0);  // no input step in the quit frame
-    EXPECT_EQ(dx, 4);
-    EXPECT_EQ(dy, -4);
-    EXPECT_EQ(mx, dx);  // but the craft still moved
-    EXPECT_EQ(my, dy);
-    EXPECT_STREQ(name, "AAA");
-    EXPECT_EQ(row_score, score);
+    QuitFrame got{};
+    ASSERT_TRUE(read_report(r, &got)) << r.out;
+    EXPECT_FALSE(got.turned);  // no input step in the quit frame
+    EXPECT_EQ(got.dx, 4);
+    EXPECT_EQ(got.dy, -4);
+    EXPECT_EQ(got.moved_x, got.dx);  // but the craft still moved
+    EXPECT_EQ(got.moved_y, got.dy);
+    EXPECT_EQ(std::string(got.row9_name, strnlen(got.row9_name, sizeof got.row9_name)), "AAA");
+    EXPECT_EQ(got.row9_score, got.score);
     EXPECT_EQ(read_file(std::string(scratch.path()) + "/" + HIGH_SCORE_FILE).size(), 80u);
 }
 
@@ -341,6 +366,22 @@ int game_frames_between(uint32_t from, uint32_t to)
 // Up held: the craft flies into the resting alien of slot 1. In the frame
 // it is hit, Up is let go and Start pressed three frames later, with the
 // explosion's next frame not due yet; Resume comes five seconds later.
+// The flips after Resume a report holds, far more than the explosion lasts.
+constexpr int MAX_FRAMES_AFTER_RESUME = 256;
+
+// The explosion around the pause, as the child saw it.
+struct PausedExplosion {
+    bool paused;                  // a pause menu was seen, and two flips after it
+    int menu_exploding;           // the first menu frame's explosion flag
+    int before_exploding, before_frame;  // the flip before the menu
+    int first_exploding, first_frame;    // the first flip after Resume
+    int second_frame;                    // and the one after it
+    uint32_t gap;                        // ms from the last menu flip to the first after
+    int frames[MAX_FRAMES_AFTER_RESUME];  // from the first flip after Resume on: the explosion frame, -1 once reset
+    int frame_count;
+    int lives, x, y;  // once the craft is back
+};
+
 void pause_in_explosion_step(SDL_Surface*)
 {
     static uint32_t hit_at = 0;
@@ -363,19 +404,26 @@ void pause_in_explosion_step(SDL_Surface*)
     size_t after = first_menu;
     while (after < seen.size() && seen[after].menu)
         after++;
+    PausedExplosion report{};
     if (first_menu == 0 || after + 1 >= seen.size()) {
-        std::printf("no pause seen\n");
+        report_to_parent(report);
         std::exit(0);
     }
     const Seen& before = seen[first_menu - 1];
-    std::printf("menu_exploding=%d before=%d,%d first=%d,%d second=%d gap=%u", seen[first_menu].exploding,
-                before.exploding, before.state.player.frame, seen[after].exploding,
-                seen[after].state.player.frame, seen[after + 1].state.player.frame,
-                seen[after].at - seen[after - 1].at);
-    std::printf(" frames");
-    for (size_t i = after; i < seen.size(); i++)
-        std::printf(" %d", seen[i].exploding ? seen[i].state.player.frame : -1);
-    std::printf(" lives=%d at=%d,%d\n", now.lives, now.x, now.y);
+    report.paused = true;
+    report.menu_exploding = seen[first_menu].exploding;
+    report.before_exploding = before.exploding;
+    report.before_frame = before.state.player.frame;
+    report.first_exploding = seen[after].exploding;
+    report.first_frame = seen[after].state.player.frame;
+    report.second_frame = seen[after + 1].state.player.frame;
+    report.gap = seen[after].at - seen[after - 1].at;
+    for (size_t i = after; i < seen.size() && report.frame_count < MAX_FRAMES_AFTER_RESUME; i++)
+        report.frames[report.frame_count++] = seen[i].exploding ? seen[i].state.player.frame : -1;
+    report.lives = now.lives;
+    report.x = now.x;
+    report.y = now.y;
+    report_to_parent(report);
     std::exit(0);
 }
 
@@ -390,42 +438,29 @@ TEST_F(GameLoop, ThePauseMenuOpensDuringTheExplosionWhichGoesOnAfterResume)
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    int menu_exploding = -1, before_exploding = -1, before_frame = -1, first_exploding = -1, first_frame = -1;
-    int second_frame = -1, lives = -1, x = -1, y = -1;
-    unsigned gap = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str(), "menu_exploding=%d before=%d,%d first=%d,%d second=%d gap=%u",
-                          &menu_exploding, &before_exploding, &before_frame, &first_exploding, &first_frame,
-                          &second_frame, &gap),
-              7)
-        << r.out;
-    EXPECT_EQ(menu_exploding, 1);
-    EXPECT_EQ(before_exploding, 1);
-    EXPECT_EQ(before_frame, 1);
+    PausedExplosion got{};
+    ASSERT_TRUE(read_report(r, &got)) << r.out;
+    ASSERT_TRUE(got.paused) << "no pause seen";
+    EXPECT_EQ(got.menu_exploding, 1);
+    EXPECT_EQ(got.before_exploding, 1);
+    EXPECT_EQ(got.before_frame, 1);
     // The next explosion frame fell due during the pause: the first frame
     // after Resume shows it at once, not delayed, and only one.
-    EXPECT_EQ(first_exploding, 1);
-    EXPECT_EQ(first_frame, 2);
-    EXPECT_EQ(second_frame, 2);
-    EXPECT_LE(gap, 40u);
+    EXPECT_EQ(got.first_exploding, 1);
+    EXPECT_EQ(got.first_frame, 2);
+    EXPECT_EQ(got.second_frame, 2);
+    EXPECT_LE(got.gap, 40u);
     // Then the explosion runs on, one frame at a time, to the reset.
-    std::vector<int> frames;
-    const char* p = std::strstr(r.out.c_str(), " frames");
-    ASSERT_NE(p, nullptr) << r.out;
-    p += 7;
-    int f, used;
-    while (std::sscanf(p, " %d%n", &f, &used) == 1) {
-        frames.push_back(f);
-        p += used;
-    }
-    ASSERT_GE(frames.size(), 2u) << r.out;
+    const std::vector<int> frames(got.frames, got.frames + got.frame_count);
+    ASSERT_GE(frames.size(), 2u);
+    ASSERT_LT(frames.size(), static_cast<size_t>(MAX_FRAMES_AFTER_RESUME)) << "more flips after Resume than the report holds";
     EXPECT_EQ(frames.back(), -1);
     for (size_t i = 1; i + 1 < frames.size(); i++)
-        EXPECT_TRUE(frames[i] == frames[i - 1] || frames[i] == frames[i - 1] + 1) << r.out;
-    EXPECT_EQ(frames[frames.size() - 2], CRAFT_EXPLOSION_FRAMES - 1) << r.out;
-    ASSERT_EQ(std::sscanf(std::strstr(r.out.c_str(), " lives="), " lives=%d at=%d,%d", &lives, &x, &y), 3);
-    EXPECT_EQ(lives, 2);
-    EXPECT_EQ(x, 160);
-    EXPECT_EQ(y, 120);
+        EXPECT_TRUE(frames[i] == frames[i - 1] || frames[i] == frames[i - 1] + 1) << "flip " << i;
+    EXPECT_EQ(frames[frames.size() - 2], CRAFT_EXPLOSION_FRAMES - 1);
+    EXPECT_EQ(got.lives, 2);
+    EXPECT_EQ(got.x, 160);
+    EXPECT_EQ(got.y, 120);
 }
 
 // Start opens the pause menu at `start` + 200 and B resumes at + 400; with
@@ -439,12 +474,17 @@ struct Reopen {
 Reopen reopen_case;
 uint32_t reopen_start = 0;
 
+// Game frames between the first Resume and + 1000, and from + 1000 to + 1300.
+struct Reopened {
+    int frames, after;
+};
+
 void report_reopen(SDL_Surface*)
 {
     if (seen.back().at < reopen_start + 1300)
         return;
-    std::printf("frames=%d after=%d\n", game_frames_between(reopen_start + 400, reopen_start + 1000),
-                game_frames_between(reopen_start + 1000, reopen_start + 1300));
+    report_to_parent(Reopened{game_frames_between(reopen_start + 400, reopen_start + 1000),
+                              game_frames_between(reopen_start + 1000, reopen_start + 1300)});
     std::exit(0);
 }
 
@@ -472,12 +512,12 @@ TEST_F(GameLoop, AfterResumeTheRecordStillHoldsStartAndReopensThePauseMenu)
         });
         ASSERT_TRUE(r.exited) << r.err;
         ASSERT_EQ(r.status, 0) << r.out << r.err;
-        int frames = -1, after = -1;
-        ASSERT_EQ(std::sscanf(r.out.c_str(), "frames=%d after=%d", &frames, &after), 2) << r.out;
-        EXPECT_GE(frames, c.min_frames);
-        EXPECT_LE(frames, c.max_frames);
+        Reopened got{};
+        ASSERT_TRUE(read_report(r, &got)) << r.out;
+        EXPECT_GE(got.frames, c.min_frames);
+        EXPECT_LE(got.frames, c.max_frames);
         // Play goes on after the last Resume either way.
-        EXPECT_GE(after, 10);
+        EXPECT_GE(got.after, 10);
     }
 }
 
@@ -486,6 +526,13 @@ TEST_F(GameLoop, AfterResumeTheRecordStillHoldsStartAndReopensThePauseMenu)
 // Up held: the craft flies into the resting alien of slot 1; Up is let go
 // in the frame of the hit. Reports the thrust channel at every flip of
 // the explosion and of the frames after the reset, as P (playing) or N.
+// The thrust channel, P or N a flip, during the explosion and after
+// the reset.
+struct ThrustSeen {
+    char explosion[128];
+    char after[64];
+};
+
 void thrust_through_explosion_step(SDL_Surface*)
 {
     static size_t hit = 0, reset = 0;
@@ -498,13 +545,12 @@ void thrust_through_explosion_step(SDL_Surface*)
         reset = seen.size() - 1;
     if (reset == 0 || seen.size() < reset + 20)
         return;
-    std::printf("explosion ");
-    for (size_t i = hit; i < reset; i++)
-        std::printf("%c", seen[i].thrust ? 'P' : 'N');
-    std::printf(" after ");
-    for (size_t i = reset; i < seen.size(); i++)
-        std::printf("%c", seen[i].thrust ? 'P' : 'N');
-    std::printf("\n");
+    ThrustSeen report{};
+    for (size_t i = hit; i < reset && i - hit + 1 < sizeof report.explosion; i++)
+        report.explosion[i - hit] = seen[i].thrust ? 'P' : 'N';
+    for (size_t i = reset; i < seen.size() && i - reset + 1 < sizeof report.after; i++)
+        report.after[i - reset] = seen[i].thrust ? 'P' : 'N';
+    report_to_parent(report);
     std::exit(0);
 }
 
@@ -522,8 +568,10 @@ TEST_F(GameLoop, TheThrustSoundGoesOnTogglingThroughTheExplosion)
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    char explosion[128] = {}, after[64] = {};
-    ASSERT_EQ(std::sscanf(r.out.c_str(), "explosion %127s after %63s", explosion, after), 2) << r.out;
+    ThrustSeen got{};
+    ASSERT_TRUE(read_report(r, &got)) << r.out;
+    const char* explosion = got.explosion;
+    const char* after = got.after;
     // The input step is skipped while the craft explodes, so the flag of
     // the last one (thrust) stays: each frame halts the sound or starts it
     // again. A sound may end by itself between two frames (P P), but the
@@ -541,14 +589,14 @@ TEST_F(GameLoop, TheThrustSoundGoesOnTogglingThroughTheExplosion)
 
 // The first flip of a game that follows one lost in level 4 with the
 // level complete: the counters start afresh, the shots fly on.
+struct NewGame {
+    Seen first;           // the first flip
+    Entity shot, alien_shot;
+};
+
 void report_new_game(SDL_Surface*)
 {
-    const Seen& now = seen.front();
-    const Entity& shot = game.bullets[0];
-    const Entity& alien_shot = game.bullets[1];
-    std::printf("level=%d lives=%d score=%d items_left=%d level_complete=%d shot=%d,%d,%d alien_shot=%d,%d,%d\n",
-                now.level, now.lives, now.score, now.items_left, now.level_complete, shot.x, shot.y, shot.life,
-                alien_shot.x, alien_shot.y, alien_shot.life);
+    report_to_parent(NewGame{seen.front(), game.bullets[0], game.bullets[1]});
     std::exit(0);
 }
 
@@ -570,30 +618,30 @@ TEST_F(GameLoop, ASecondGameStartsAtLevelOneWithThreeLivesAndNoScoreWhileShotsFl
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    int level = -1, lives = -1, score = -1, items_left = -1, level_complete = -1;
-    int sx = 0, sy = 0, slife = 0, ax = 0, ay = 0, alife = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str(),
-                          "level=%d lives=%d score=%d items_left=%d level_complete=%d shot=%d,%d,%d "
-                          "alien_shot=%d,%d,%d",
-                          &level, &lives, &score, &items_left, &level_complete, &sx, &sy, &slife, &ax, &ay,
-                          &alife),
-              11)
-        << r.out;
-    EXPECT_EQ(level, 1);
-    EXPECT_EQ(lives, 3);
-    EXPECT_EQ(score, 10 * (25 - items_left));  // only what this game collected
-    EXPECT_GE(items_left, 24);
-    EXPECT_EQ(level_complete, 0);
+    NewGame got{};
+    ASSERT_TRUE(read_report(r, &got)) << r.out;
+    EXPECT_EQ(got.first.level, 1);
+    EXPECT_EQ(got.first.lives, 3);
+    EXPECT_EQ(got.first.score, 10 * (25 - got.first.items_left));  // only what this game collected
+    EXPECT_GE(got.first.items_left, 24);
+    EXPECT_EQ(got.first.level_complete, 0);
     // Each moved one step in the new game's first frame.
-    EXPECT_EQ(sx, 103);
-    EXPECT_EQ(sy, 60);
-    EXPECT_EQ(slife, BULLET_LIFE);
-    EXPECT_EQ(ax, 12);
-    EXPECT_EQ(ay, 230);
-    EXPECT_EQ(alife, BULLET_LIFE);
+    EXPECT_EQ(got.shot.x, 103);
+    EXPECT_EQ(got.shot.y, 60);
+    EXPECT_EQ(got.shot.life, BULLET_LIFE);
+    EXPECT_EQ(got.alien_shot.x, 12);
+    EXPECT_EQ(got.alien_shot.y, 230);
+    EXPECT_EQ(got.alien_shot.life, BULLET_LIFE);
 }
 
 // ---- replay ---------------------------------------------------------------
+
+// The game's bytes when run_game returned, the flips and the clock.
+struct FinalState {
+    unsigned char game[sizeof(GameState)];
+    uint64_t flips;
+    uint32_t end;
+};
 
 // A game with varied input: thrust, fire, turns by key and by button.
 void scripted_game()
@@ -608,10 +656,11 @@ void scripted_game()
     script_button(t + 1560, BUTTON_B, true);
     script_button(t + 2600, BUTTON_B, false);
     run_game();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&game);
-    for (size_t i = 0; i < sizeof game; i++)
-        std::printf("%02x", bytes[i]);
-    std::printf("\nflips=%zu end=%u\n", seen.size(), script_now());
+    FinalState report{};
+    std::memcpy(report.game, &game, sizeof game);
+    report.flips = seen.size();
+    report.end = script_now();
+    report_to_parent(report);
 }
 
 TEST_F(GameLoop, TheSameInputGivesTheSameFinalStateTwice)
@@ -621,8 +670,10 @@ TEST_F(GameLoop, TheSameInputGivesTheSameFinalStateTwice)
     ASSERT_TRUE(first.exited);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     ASSERT_EQ(second.status, 0) << second.out << second.err;
-    EXPECT_GT(first.out.size(), 2 * sizeof(GameState));
-    EXPECT_EQ(first.out, second.out);
+    FinalState one{}, two{};
+    ASSERT_TRUE(read_report(first, &one)) << first.out;
+    ASSERT_TRUE(read_report(second, &two)) << second.out;
+    EXPECT_EQ(first.report, second.report);
 }
 
 }  // namespace

@@ -43,11 +43,6 @@ mode_t file_mode(const char* path)
     return stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-std::vector<SaveStep> logged_steps()
-{
-    return std::vector<SaveStep>(save_log.steps.begin(), save_log.steps.begin() + save_log.count);
-}
-
 // The unprivileged user that root's test runs become.
 constexpr uid_t NOBODY = 65534;
 
@@ -173,6 +168,7 @@ TEST(HighScoreFile, AnUnwritablePlaceReportsAndKeepsAnAllZeroTable)
         std::fprintf(stdout, "%s", table_bytes(high_scores) == std::string(80, '\0') ? "zero" : "not zero");
     });
     EXPECT_EQ(child.err, "Error saving High Score Table\n");
+    // Text, not a report: the verdict must come after the loader's trace.
     EXPECT_EQ(child.out, "Start: load_high_scores\nFinish: load_high_scores\nzero");
     EXPECT_FALSE(write_high_scores(sample_table(1)));
 }

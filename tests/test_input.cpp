@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/random.h"
+#include "platform/script_events.h"
 #include "support/headless.h"
 
 #include <set>
@@ -190,14 +191,10 @@ TEST(LastEventRecord, AKeyEventChangesTheKeyStateWhenItArrives)
 
 TEST(Decoding, PressesAreMatchedByTypeAndNumber)
 {
-    SDL_Event down{}, up{}, key{}, quit{};
-    down.type = SDL_JOYBUTTONDOWN;
-    down.jbutton.button = 8;
-    up.type = SDL_JOYBUTTONUP;
-    up.jbutton.button = 8;
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_SPACE;
-    quit.type = SDL_QUIT;
+    const SDL_Event down = button_event(8, true);
+    const SDL_Event up = button_event(8, false);
+    const SDL_Event key = key_event(SDLK_SPACE, true);
+    const SDL_Event quit = quit_event();
 
     EXPECT_TRUE(button_pressed(down, 8));
     EXPECT_FALSE(button_pressed(down, 9));

@@ -10,20 +10,9 @@
 #include "gfx/surface.h"
 #include "platform/controls.h"
 #include "support/front_support.h"
+#include "support/table_support.h"
 
 namespace {
-
-HighScoreTable default_table()
-{
-    const char* names[] = {"KXV", "QEN", "YPV", "GUZ", "WZK", "R Y", "QXF", "N U", "C X", "ZOT"};
-    const int32_t scores[] = {1000, 900, 800, 700, 600, 500, 400, 300, 400, 300};
-    HighScoreTable t{};
-    for (int i = 0; i < HIGH_SCORE_ROWS; i++) {
-        std::memcpy(t[i].name, names[i], 4);
-        t[i].score = scores[i];
-    }
-    return t;
-}
 
 struct Line {
     int x, y;
@@ -59,7 +48,7 @@ int wait_mode_status(void (*script)(uint32_t now))
     ChildResult child = run_in_child([script] {
         script(script_now());
         script_set_time_limit(script_now() + 5000, 97);
-        show_leaderboard(screen, default_table(), LEADERBOARD_WAIT);
+        show_leaderboard(screen, make_table(DEFAULT_ROWS), LEADERBOARD_WAIT);
     });
     EXPECT_TRUE(child.exited) << child.err;
     return child.status;
@@ -77,7 +66,7 @@ TEST(Leaderboard, ShowModeDrawsOneFrameAndLeavesTheQueueAlone)
     script_key(0, SDLK_SPACE, true);
     watch_flips({});
 
-    EXPECT_EQ(show_leaderboard(screen, default_table(), LEADERBOARD_SHOW), 0);
+    EXPECT_EQ(show_leaderboard(screen, make_table(DEFAULT_ROWS), LEADERBOARD_SHOW), 0);
 
     EXPECT_EQ(flipped().size(), 1u);
     EXPECT_EQ(script_pending(), 3);
@@ -95,7 +84,7 @@ TEST(Leaderboard, WaitModeAddsTheFooterAndShowsTheSameRows)
     script_set_time_limit(script_now() + 5000);
     watch_flips({{120, 25, 0, 0}});
 
-    show_leaderboard(screen, default_table(), LEADERBOARD_WAIT);
+    show_leaderboard(screen, make_table(DEFAULT_ROWS), LEADERBOARD_WAIT);
 
     // Redrawn pass after pass until the press, about one per 16 ms.
     EXPECT_GT(flipped().size(), 20u);
@@ -132,7 +121,7 @@ TEST(Leaderboard, ANameWithoutAZeroByteShowsOnlyItsFourBytes)
     start_headless();
     FrontData data;
     ASSERT_TRUE(real_font_loaded());
-    HighScoreTable t = default_table();
+    HighScoreTable t = make_table(DEFAULT_ROWS);
     std::memcpy(t[0].name, "WXYZ", 4);
     t[0].score = 0x45;  // 69, whose low byte is 'E': a runaway read would show it
     watch_flips({});

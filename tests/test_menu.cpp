@@ -324,6 +324,13 @@ TEST(Menu, TheMainMenuFadesInItsPictureFirst)
     EXPECT_GE(first_menu->at_ms - t0, 1900u);
 }
 
+// How the menu went with pictures missing.
+struct MissingPictures {
+    int result;
+    bool item1_moved_up;    // before the press, item 1 sat where item 0 should be
+    bool item0_unselected;  // after it, item 0 showed its unselected look
+};
+
 TEST(Menu, MissingPicturesAreReportedAndTheMenuStillWorks)
 {
     start_headless();
@@ -346,10 +353,14 @@ TEST(Menu, MissingPicturesAreReportedAndTheMenuStillWorks)
             if (p.at_ms < t0 + 8000 && close_colour(p.colours[ITEM0], ITEM1_OFF) && p.colours[CORNER] == 0)
                 item1_moved_up = true;
         bool item0_unselected = close_colour(flipped().back().colours[ITEM0], ITEM0_OFF);
-        std::printf("%d %d %d", result, item1_moved_up, item0_unselected);
+        report_to_parent(MissingPictures{result, item1_moved_up, item0_unselected});
     });
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.out, "1 1 1");
+    MissingPictures got{};
+    ASSERT_TRUE(read_report(child, &got)) << child.out;
+    EXPECT_EQ(got.result, 1);
+    EXPECT_TRUE(got.item1_moved_up);
+    EXPECT_TRUE(got.item0_unselected);
     EXPECT_EQ(child.err.rfind("Error: ", 0), 0u) << child.err;
     // One report, for the one missing item picture; none for the others.
     EXPECT_EQ(child.err.find("Error: ", 1), std::string::npos) << child.err;

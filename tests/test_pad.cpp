@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/pad.h"
+#include "platform/script_events.h"
 #include "support/headless.h"
 
 namespace {
@@ -49,27 +50,9 @@ std::string words(const SDL_Event* events, int n)
     return s;
 }
 
-SDL_Event button(int b, bool down)
-{
-    SDL_Event e{};
-    e.jbutton = SDL_JoyButtonEvent{static_cast<Uint8>(down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP), 0,
-                                   static_cast<Uint8>(b), static_cast<Uint8>(down)};
-    return e;
-}
-
-SDL_Event hat(uint8_t value, int which_hat = 0)
-{
-    SDL_Event e{};
-    e.jhat = SDL_JoyHatEvent{SDL_JOYHATMOTION, 0, static_cast<Uint8>(which_hat), value};
-    return e;
-}
-
-SDL_Event axis(int a, int16_t value)
-{
-    SDL_Event e{};
-    e.jaxis = SDL_JoyAxisEvent{SDL_JOYAXISMOTION, 0, static_cast<Uint8>(a), value};
-    return e;
-}
+SDL_Event button(int b, bool down) { return button_event(b, down); }
+SDL_Event hat(uint8_t value, int which_hat = 0) { return hat_event(value, which_hat); }
+SDL_Event axis(int a, int16_t value) { return axis_event(a, value); }
 
 // Translates one event with the pad's state as left by the events before.
 std::string translate(const SDL_Event& in, PadLayout layout = PAD_STANDARD)
@@ -231,10 +214,10 @@ TEST(PadTranslation, ARawPadKeepsItsNumbersAndEverythingElsePasses)
         EXPECT_EQ(translate(button(b, false), PAD_RAW), "-" + std::to_string(b));
     }
     EXPECT_EQ(translate(axis(0, 32767), PAD_RAW), "axis0=32767");
-    SDL_Event ball{}, key{}, quit{};
+    SDL_Event ball{};
     ball.type = SDL_JOYBALLMOTION;
-    key.type = SDL_KEYDOWN;
-    quit.type = SDL_QUIT;
+    const SDL_Event key = key_event(SDLK_UNKNOWN, true);
+    const SDL_Event quit = quit_event();
     EXPECT_EQ(translate(ball, PAD_RAW), "ball");
     EXPECT_EQ(translate(ball, PAD_STANDARD), "");
     for (PadLayout layout : {PAD_RAW, PAD_STANDARD}) {

@@ -4,6 +4,7 @@
 // through the pad translation, on the virtual clock
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -57,20 +58,20 @@ void push_stick_y(uint32_t at_ms, int16_t value)
     script_axis(at_ms + 40, STD_LEFT_Y, 0);
 }
 
-// Runs body in a child process and returns the number it printed last
-// as "result N", or -1000 - status when it ended another way (97: it was
-// still waiting at its time limit).
-int child_result(const std::function<void()>& body)
+// Runs body in a child process and returns the number body returned, or
+// -1000 - status when it ended another way (97: it was still waiting at
+// its time limit).
+int child_result(const std::function<int()>& body)
 {
     ChildResult child = run_in_child([&body] {
-        body();
+        report_to_parent(body());
     });
     if (!child.exited)
         return -2000;
-    size_t at = child.out.rfind("result ");
-    if (child.status != 0 || at == std::string::npos)
+    int result = 0;
+    if (child.status != 0 || !read_report(child, &result))
         return -1000 - child.status;
-    return std::atoi(child.out.c_str() + at + 7);
+    return result;
 }
 
 }  // namespace
@@ -213,6 +214,12 @@ TEST(PadScreens, TheCraftAnswersEveryGameControl)
 namespace {
 std::vector<int> headings;  // the craft's heading at every flip
 void note_heading(SDL_Surface*) { headings.push_back(game.player.heading); }
+
+// The headings of the first 25 flips (fewer when the game showed fewer).
+struct FirstHeadings {
+    std::array<int, 25> headings;
+    size_t count;
+};
 }  // namespace
 
 TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
@@ -236,16 +243,17 @@ TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
         tap_hat(t + 700, SDL_HAT_DOWN);                // Quit highlighted
         script_button(t + 900, STD_A, true);           // and chosen
         run_game();
-        std::printf("headings");
-        for (size_t i = 0; i < 25 && i < headings.size(); i++)
-            std::printf(" %d", headings[i]);
-        std::printf("\nflips %zu\n", headings.size());
+        FirstHeadings report{};
+        for (size_t i = 0; i < report.headings.size() && i < headings.size(); i++)
+            report.headings[report.count++] = headings[i];
+        report_to_parent(report);
     });
     ASSERT_TRUE(r.exited) << r.err;
     ASSERT_EQ(r.status, 0) << "the game did not end through the pause menu's Quit\n" << r.out << r.err;
-    EXPECT_NE(r.out.find("headings 0 0 0 0 0 1 2 3 4 5 6 7 8 9 10 10 10 10 10 10 10 10 10 10 10\n"),
-              std::string::npos)
-        << r.out;
+    FirstHeadings got{};
+    ASSERT_TRUE(read_report(r, &got)) << r.out;
+    EXPECT_EQ(std::vector<int>(got.headings.begin(), got.headings.begin() + got.count),
+              (std::vector<int>{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
 }
 
 // ---- initials entry -----------------------------------------------------
@@ -319,10 +327,9 @@ TEST(PadScreens, TheTitleAndTheLeaderboardGoOnWithStartOnly)
             if (c.title) {
                 free_fonts();  // the title loads its own
                 std::atexit(release_sounds);
-                std::printf("result %d\n", title_sequence());
-            } else {
-                std::printf("result %d\n", show_leaderboard(screen, high_scores, LEADERBOARD_WAIT));
+                return title_sequence();
             }
+            return show_leaderboard(screen, high_scores, LEADERBOARD_WAIT);
         });
         EXPECT_EQ(result, c.result);
     }

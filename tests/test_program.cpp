@@ -88,6 +88,9 @@ TEST(Program, FromTheTitleThroughAGameAndTheInitialsToQuit)
     EXPECT_EQ(child.status, 0) << child.err;
 
     // Title (loading), a game lost, the initials, the menu again, Quit.
+    // Read as text, not as a report: what is checked is the order of the
+    // lines on stdout, the backend's SetVideoMode and the loading trace
+    // among the test's own.
     const std::string& out = child.out;
     size_t video = out.find("SetVideoMode\n");
     size_t loaded = out.find("Finish: load_high_scores\n");

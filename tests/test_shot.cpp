@@ -74,7 +74,7 @@ TEST_P(Shot, EveryPixelIsASquareOfItsScreenPixel)
     ASSERT_EQ(p.height, SHOT_H * scale);
     for (int y = 0; y < p.height; y++)
         for (int x = 0; x < p.width; x++) {
-            Uint16 pixel = static_cast<const Uint16*>(surface->pixels)[(y / scale) * surface->pitch / 2 + x / scale];
+            const uint32_t pixel = pixel_at(surface, x / scale, y / scale);
             Uint8 r, g, b;
             SDL_GetRGB(pixel, surface->format, &r, &g, &b);
             const uint8_t* got = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];

@@ -10,6 +10,7 @@
 #include "program.h"
 #include "support/file_calls.h"
 #include "support/headless.h"
+#include "support/table_support.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -79,21 +80,16 @@ TEST(Start, ARefusedDisplayModeEndsWithStatusTwoThroughTheExitHandler)
 
 TEST(Start, AMissingDataTreeEndsWithStatusOneAfterTheHandler)
 {
-    char tmpl[] = "/tmp/brax-empty-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string empty = tmpl;
-    ChildResult r = run_in_child([empty] {
+    ScratchDir empty(ScratchData::None);
+    ChildResult r = run_in_child([] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (chdir(empty.c_str()) != 0)
-            std::exit(90);
         script_reset();
         pad_reset();
         script_set_time_limit(600000);
         std::atexit(report_sdl_state);
         std::exit(run_program());
     });
-    rmdir(empty.c_str());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Error: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << r.err;
@@ -241,21 +237,6 @@ void end_at_the_moment(SDL_Surface*)
     }
 }
 
-HighScoreTable lowly_table()
-{
-    HighScoreTable table{};
-    for (int i = 0; i < HIGH_SCORE_ROWS; i++) {
-        std::snprintf(table[i].name, sizeof table[i].name, "L%02d", i);
-        table[i].score = -1;
-    }
-    return table;
-}
-
-std::string bytes_of(const HighScoreTable& table)
-{
-    return std::string(reinterpret_cast<const char*>(table.data()), sizeof table);
-}
-
 // Runs the whole program in a child, from a scratch folder holding the
 // lowly table, with the start press and Play scripted when the moment lies
 // beyond the title; gives back how it ended and the table file after.
@@ -300,7 +281,7 @@ TEST(EndRequest, EndsThroughTheExitHandlerWithTheNegatedSignalOnEveryScreen)
             EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
             EXPECT_EQ(r.status, (-sig) & 255) << r.err;  // 241, 255, 254
             EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler shut SDL down: " << r.err;
-            EXPECT_EQ(table, bytes_of(lowly_table())) << "the table on disk is the one the game found";
+            EXPECT_EQ(table, table_bytes(lowly_table())) << "the table on disk is the one the game found";
         }
     }
 }
@@ -315,7 +296,7 @@ TEST(EndRequest, DuringASaveLetsTheSaveCompleteFirst)
     for (int i = HIGH_SCORE_ROWS - 1; i > 0; i--)
         saved[i] = saved[i - 1];
     saved[0] = HighScoreEntry{{'A', 'A', 'A', 0}, 0};
-    EXPECT_EQ(table, bytes_of(saved)) << "the new table, whole";
+    EXPECT_EQ(table, table_bytes(saved)) << "the new table, whole";
 }
 
 namespace {
@@ -376,27 +357,22 @@ void block_forever()
 
 TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
 {
-    char tmpl[] = "/tmp/brax-empty-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string empty = tmpl;
     const struct {
         const char* how;
-        int sig;               // raised at the first flip; 0 for none
-        const char* folder;    // where the program runs; null: a scratch folder with the data
-        bool hold_escape;      // the player quits at the title
+        int sig;           // raised at the first flip; 0 for none
+        ScratchData data;  // the program runs in a scratch folder with the data or with nothing
+        bool hold_escape;  // the player quits at the title
         int status;
     } cases[] = {
-        {"a request to end", SIGTERM, nullptr, false, 241},
-        {"a crash", SIGSEGV, nullptr, false, 245},
-        {"a picture that is missing", 0, empty.c_str(), false, 1},
-        {"the player's quit", 0, nullptr, true, 0},
+        {"a request to end", SIGTERM, ScratchData::Linked, false, 241},
+        {"a crash", SIGSEGV, ScratchData::Linked, false, 245},
+        {"a picture that is missing", 0, ScratchData::None, false, 1},
+        {"the player's quit", 0, ScratchData::Linked, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        ScratchDir dir;
+        ScratchDir dir(c.data);
         ChildResult r = run_in_child([&c] {
-            if (c.folder && chdir(c.folder) != 0)
-                std::exit(90);
             // Its alarm is replaced by the watchdog's once the exit begins:
             // without one, it ends the child with SIGALRM.
             start_program_child();
@@ -413,7 +389,6 @@ TEST(ExitWatchdog, EndsAnExitThatBlocksWithTheStatusExitWasGiven)
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler ran first: " << r.err;
     }
-    rmdir(empty.c_str());
 }
 
 TEST(ExitWatchdog, TheLauncherOutlivesIt)

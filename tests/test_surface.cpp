@@ -89,7 +89,7 @@ TEST(CopyRegion, TransparentPixelsStayZero)
     int solid = 0;
     for (int y = 0; y < 24; y++)
         for (int x = 0; x < 24; x++) {
-            uint32_t v = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mask->pixels) + y * mask->pitch)[x];
+            uint32_t v = pixel_at(mask, x, y);
             if (v != 0) {
                 solid++;
                 EXPECT_EQ(x, 5);

@@ -20,7 +20,8 @@ SDL_Surface* load_bytes(const std::string& bytes, std::string* err)
     return image;
 }
 
-// Packs R, G, B, A into the value rgba_at gives.
+// Packs R, G, B, A into the value pixel_at gives for a surface whose
+// bytes are R, G, B, A.
 constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     return r | g << 8 | b << 16 | a << 24;
@@ -36,7 +37,7 @@ void expect_pixels(SDL_Surface* image, int w, int h, const std::vector<uint32_t>
     ASSERT_EQ(want.size(), static_cast<size_t>(w * h));
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            EXPECT_EQ(rgba_at(image, x, y), want[y * w + x]) << "pixel " << x << "," << y;
+            EXPECT_EQ(pixel_at(image, x, y), want[y * w + x]) << "pixel " << x << "," << y;
 }
 
 std::string v24(uint8_t r, uint8_t g, uint8_t b) { return tga_value(r, g, b, 0, 24); }

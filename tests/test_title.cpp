@@ -51,6 +51,21 @@ struct TitleRun {
     ChildResult child;
 };
 
+// The most prompt toggles a child reports: the prompt blinks twice a
+// second, and no run here lasts a minute.
+constexpr int MAX_TOGGLES = 256;
+
+// What the child reports of its title sequence (TitleRun's fields).
+struct TitleReport {
+    int result;
+    int flips;
+    bool ended_black;
+    uint32_t ended_ms;
+    bool music_playing;
+    int toggle_count;
+    uint32_t toggles[MAX_TOGGLES];
+};
+
 // Runs title_sequence in a child on the fixture data, with script setting
 // up the input relative to the start time t0.
 TitleRun run_title(const std::function<void(uint32_t t0)>& script)
@@ -65,39 +80,39 @@ TitleRun run_title(const std::function<void(uint32_t t0)>& script)
         script(t0);
         script_set_time_limit(t0 + 60000, 97);
         watch_flips(watched_points());
-        int result = title_sequence();
+        TitleReport report{};
+        report.result = title_sequence();
         const auto& frames = flipped();
-        std::fprintf(stdout, "\nresult %d flips %zu black %d ended %u music %d\ntoggles", result,
-                     frames.size(), !frames.empty() && near_black(frames.back().colours[0]),
-                     script_now() - t0, Mix_PlayingMusic() != 0);
+        report.flips = static_cast<int>(frames.size());
+        report.ended_black = !frames.empty() && near_black(frames.back().colours[0]);
+        report.ended_ms = script_now() - t0;
+        report.music_playing = Mix_PlayingMusic() != 0;
         bool shown = false;
         for (const Flipped& p : frames) {
             if (prompt_shown(p) != shown) {
                 shown = !shown;
-                std::fprintf(stdout, " %u", p.at_ms - t0);
+                if (report.toggle_count < MAX_TOGGLES)
+                    report.toggles[report.toggle_count] = p.at_ms - t0;
+                report.toggle_count++;
             }
         }
-        std::fprintf(stdout, "\n");
+        report_to_parent(report);
     });
-    const std::string& out = run.child.out;
-    size_t at = out.find("\nresult ");
-    if (at == std::string::npos) {
+    TitleReport report{};
+    if (!read_report(run.child, &report)) {
         ADD_FAILURE() << "no report; status " << run.child.status << "\n" << run.child.err;
         return run;
     }
-    int black = 0, music = 0;
-    std::sscanf(out.c_str() + at, "\nresult %d flips %d black %d ended %u music %d", &run.result,
-                &run.flips, &black, &run.ended_ms, &music);
-    run.ended_black = black;
-    run.music_playing = music;
-    size_t toggles = out.find("toggles", at);
-    const char* p = out.c_str() + toggles + 7;
-    unsigned t;
-    int used;
-    while (std::sscanf(p, " %u%n", &t, &used) == 1) {
-        run.toggles.push_back(t);
-        p += used;
+    if (report.toggle_count > MAX_TOGGLES) {
+        ADD_FAILURE() << report.toggle_count << " prompt toggles, more than a report holds";
+        return run;
     }
+    run.result = report.result;
+    run.flips = report.flips;
+    run.ended_black = report.ended_black;
+    run.ended_ms = report.ended_ms;
+    run.music_playing = report.music_playing;
+    run.toggles.assign(report.toggles, report.toggles + report.toggle_count);
     return run;
 }
 

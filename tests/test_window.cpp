@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window.h"
-#include "support/events.h"
+#include "platform/script_events.h"
 
 TEST(WindowKey, FullScreenKeysAreTheWindowsAndEveryOtherKeyIsTheGames)
 {
@@ -32,7 +32,7 @@ TEST(WindowKey, FullScreenKeysAreTheWindowsAndEveryOtherKeyIsTheGames)
         {"the Alt key itself", SDL_KEYDOWN, SDLK_LALT, KMOD_LALT, WindowKey::Pass},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(window_key(key_event(c.type, c.sym, c.mod)), c.want) << c.what;
+        EXPECT_EQ(window_key(key_event(c.sym, c.type == SDL_KEYDOWN, c.mod)), c.want) << c.what;
 }
 
 // Only key events are looked at: other events pass whatever bytes share
@@ -42,7 +42,7 @@ TEST(WindowKey, OtherEventsPassEvenWhenTheirBytesReadAsF11)
     const Uint8 types[] = {SDL_QUIT, SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_MOUSEBUTTONDOWN,
                            SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE};
     for (Uint8 type : types) {
-        SDL_Event e = key_event(SDL_KEYDOWN, SDLK_F11, KMOD_LALT);
+        SDL_Event e = key_event(SDLK_F11, true, KMOD_LALT);
         e.type = type;
         EXPECT_EQ(window_key(e), WindowKey::Pass) << "event type " << int(type);
     }

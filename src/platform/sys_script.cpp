@@ -5,6 +5,7 @@
 // keys come from the script of script.h, so a run is deterministic and
 // takes milliseconds.
 #include "platform/script.h"
+#include "platform/script_events.h"
 #include "platform/ending.h"
 #include "platform/sys.h"
 
@@ -207,47 +208,15 @@ void script_event(uint32_t at_ms, const SDL_Event& event)
     scripted.insert(it, ScriptedEvent{at_ms, event});
 }
 
-void script_key(uint32_t at_ms, SDLKey key, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    script_event(at_ms, e);
-}
+void script_key(uint32_t at_ms, SDLKey key, bool down) { script_event(at_ms, key_event(key, down)); }
 
-void script_button(uint32_t at_ms, int button, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.type = e.type;
-    e.jbutton.which = 0;
-    e.jbutton.button = static_cast<uint8_t>(button);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    script_event(at_ms, e);
-}
+void script_button(uint32_t at_ms, int button, bool down) { script_event(at_ms, button_event(button, down)); }
 
-void script_quit(uint32_t at_ms)
-{
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    script_event(at_ms, e);
-}
+void script_quit(uint32_t at_ms) { script_event(at_ms, quit_event()); }
 
-void script_hat(uint32_t at_ms, uint8_t value, int hat)
-{
-    SDL_Event e{};
-    e.jhat = SDL_JoyHatEvent{SDL_JOYHATMOTION, 0, static_cast<uint8_t>(hat), value};
-    script_event(at_ms, e);
-}
+void script_hat(uint32_t at_ms, uint8_t value, int hat) { script_event(at_ms, hat_event(value, hat)); }
 
-void script_axis(uint32_t at_ms, int axis, int16_t value)
-{
-    SDL_Event e{};
-    e.jaxis = SDL_JoyAxisEvent{SDL_JOYAXISMOTION, 0, static_cast<uint8_t>(axis), value};
-    script_event(at_ms, e);
-}
+void script_axis(uint32_t at_ms, int axis, int16_t value) { script_event(at_ms, axis_event(axis, value)); }
 
 void script_pad(int buttons, int axes, int hats) { pad_shape = {buttons, axes, hats}; }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/sys.h"
-#include "support/events.h"
+#include "platform/script_events.h"
 
 namespace {
 
@@ -109,14 +109,14 @@ TEST_F(SdlWindow, TheFullScreenKeysSwitchTheWindowAndNeverReachTheGame)
         SDL_Event event;
         bool reaches_game;
     } events[] = {
-        {"F11 pressed", key_event(SDL_KEYDOWN, SDLK_F11, KMOD_NONE), false},
-        {"a letter pressed", key_event(SDL_KEYDOWN, SDLK_a, KMOD_NONE), true},
-        {"F11 released", key_event(SDL_KEYUP, SDLK_F11, KMOD_NONE), false},
-        {"Alt+Enter pressed", key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), false},
-        {"Enter released while Alt is held", key_event(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), false},
-        {"Enter alone pressed", key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE), true},
-        {"Alt+keypad Enter pressed", key_event(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT), false},
-        {"Space released", key_event(SDL_KEYUP, SDLK_SPACE, KMOD_NONE), true},
+        {"F11 pressed", key_event(SDLK_F11, true, KMOD_NONE), false},
+        {"a letter pressed", key_event(SDLK_a, true, KMOD_NONE), true},
+        {"F11 released", key_event(SDLK_F11, false, KMOD_NONE), false},
+        {"Alt+Enter pressed", key_event(SDLK_RETURN, true, KMOD_LALT), false},
+        {"Enter released while Alt is held", key_event(SDLK_RETURN, false, KMOD_LALT), false},
+        {"Enter alone pressed", key_event(SDLK_RETURN, true, KMOD_NONE), true},
+        {"Alt+keypad Enter pressed", key_event(SDLK_KP_ENTER, true, KMOD_RALT), false},
+        {"Space released", key_event(SDLK_SPACE, false, KMOD_NONE), true},
     };
     std::vector<std::string> want;
     for (const auto& e : events) {

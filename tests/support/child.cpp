@@ -19,18 +19,37 @@ static std::string slurp_fd(int fd)
     return all;
 }
 
+// In a child: the file its reports go to; -1 elsewhere.
+static int report_fd = -1;
+
+void report_bytes_to_parent(const void* bytes, size_t size)
+{
+    if (report_fd < 0) {
+        std::fprintf(stderr, "report_to_parent outside run_in_child\n");
+        std::abort();
+    }
+    if (ftruncate(report_fd, 0) != 0 ||
+        pwrite(report_fd, bytes, size, 0) != static_cast<ssize_t>(size)) {
+        std::perror("report_to_parent");
+        std::abort();
+    }
+}
+
 ChildResult run_in_child(const std::function<void()>& body)
 {
     ChildResult result;
     std::fflush(nullptr);
     char out_tmpl[] = "/tmp/brax-out-XXXXXX";
     char err_tmpl[] = "/tmp/brax-err-XXXXXX";
+    char report_tmpl[] = "/tmp/brax-report-XXXXXX";
     int out_fd = mkstemp(out_tmpl);
     int err_fd = mkstemp(err_tmpl);
+    int rep_fd = mkstemp(report_tmpl);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out_fd, 1);
         dup2(err_fd, 2);
+        report_fd = rep_fd;
         body();
         std::exit(0);
     }
@@ -42,10 +61,14 @@ ChildResult run_in_child(const std::function<void()>& body)
     lseek(err_fd, 0, SEEK_SET);
     result.out = slurp_fd(out_fd);
     result.err = slurp_fd(err_fd);
+    lseek(rep_fd, 0, SEEK_SET);
+    result.report = slurp_fd(rep_fd);
     close(out_fd);
     close(err_fd);
+    close(rep_fd);
     unlink(out_tmpl);
     unlink(err_tmpl);
+    unlink(report_tmpl);
     return result;
 }
 

@@ -92,24 +92,6 @@ void FrontData::remove_picture(const std::string& name)
     EXPECT_EQ(unlink(("data/gfx/" + name).c_str()), 0) << name;
 }
 
-uint32_t colour_at(SDL_Surface* surface, int x, int y)
-{
-    SDL_LockSurface(surface);
-    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-    const uint8_t* at = row + x * surface->format->BytesPerPixel;
-    uint32_t pixel = 0;
-    switch (surface->format->BytesPerPixel) {
-    case 1: pixel = *at; break;
-    case 2: pixel = *reinterpret_cast<const uint16_t*>(at); break;
-    case 3: pixel = at[0] | (at[1] << 8) | (at[2] << 16); break;
-    default: pixel = *reinterpret_cast<const uint32_t*>(at); break;
-    }
-    SDL_UnlockSurface(surface);
-    uint8_t r, g, b;
-    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-}
-
 bool close_colour(uint32_t a, uint32_t b)
 {
     for (int shift : {16, 8, 0}) {

@@ -39,9 +39,6 @@ private:
     ScratchDir dir_;
 };
 
-// The colour at (x, y) of a surface of any depth, as 0xRRGGBB.
-uint32_t colour_at(SDL_Surface* surface, int x, int y);
-
 // True when two colours differ by at most 8 in every channel.
 bool close_colour(uint32_t a, uint32_t b);
 

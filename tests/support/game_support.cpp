@@ -94,12 +94,7 @@ bool screen_shows(int x, int y, Rgb colour)
 {
     if (!screen || x < 0 || y < 0 || x >= screen->w || y >= screen->h)
         return false;
-    SDL_LockSurface(screen);
-    const auto* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + x * screen->format->BytesPerPixel, screen->format->BytesPerPixel);
-    SDL_UnlockSurface(screen);
-    return pixel == SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
+    return pixel_at(screen, x, y) == SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
 }
 
 bool same_state(const GameState& a, const GameState& b)
@@ -108,14 +103,6 @@ bool same_state(const GameState& a, const GameState& b)
 }
 
 namespace {
-
-uint32_t raw_pixel(SDL_Surface* s, int x, int y)
-{
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    return pixel;
-}
 
 int channel_gap(uint8_t a, uint8_t b) { return a > b ? a - b : b - a; }
 
@@ -138,11 +125,11 @@ int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, in
     for (int y = 0; y < picture->h && y0 + y < surface->h; y++) {
         for (int x = 0; x < picture->w && x0 + x < surface->w; x++) {
             uint8_t r, g, b, a;
-            SDL_GetRGBA(raw_pixel(picture, x, y), picture->format, &r, &g, &b, &a);
+            SDL_GetRGBA(pixel_at(picture, x, y), picture->format, &r, &g, &b, &a);
             if (a != 255)  // a picture without alpha converts as opaque
                 continue;
             uint8_t sr, sg, sb;
-            SDL_GetRGB(raw_pixel(surface, x0 + x, y0 + y), surface->format, &sr, &sg, &sb);
+            SDL_GetRGB(pixel_at(surface, x0 + x, y0 + y), surface->format, &sr, &sg, &sb);
             compared++;
             if (channel_gap(r, sr) > tolerance || channel_gap(g, sg) > tolerance || channel_gap(b, sb) > tolerance)
                 mismatched++;
@@ -161,7 +148,7 @@ bool all_black(SDL_Surface* surface)
     bool black = true;
     for (int y = 0; y < surface->h && black; y++)
         for (int x = 0; x < surface->w && black; x++)
-            black = raw_pixel(surface, x, y) == 0;
+            black = pixel_at(surface, x, y) == 0;
     SDL_UnlockSurface(surface);
     return black;
 }

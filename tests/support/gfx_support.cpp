@@ -63,12 +63,6 @@ std::string tga_image_32(int width, int height, const std::vector<uint32_t>& rgb
     return file;
 }
 
-uint32_t rgba_at(SDL_Surface* surface, int x, int y)
-{
-    const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 std::string capture_stderr(const std::function<void()>& body)
 {
     std::fflush(stderr);

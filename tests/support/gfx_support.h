@@ -33,9 +33,5 @@ std::string tga_run_packet(const std::string& value, int count);
 // quadruple per pixel, rows top to bottom).
 std::string tga_image_32(int width, int height, const std::vector<uint32_t>& rgba);
 
-// The four bytes R, G, B, A of pixel (x, y) of a 32-bit surface, as one
-// value R | G << 8 | B << 16 | A << 24.
-uint32_t rgba_at(SDL_Surface* surface, int x, int y);
-
 // Runs body with fd 2 redirected, and returns what it wrote on stderr.
 std::string capture_stderr(const std::function<void()>& body);

@@ -42,8 +42,8 @@ void start_headless(uint32_t start_ms)
 
 // The folder is made below the system's temporary folder under a name of
 // its own; data is a link to the repository's (a copy where the system
-// refuses links).
-ScratchDir::ScratchDir()
+// refuses links) of the working directory it was made in.
+ScratchDir::ScratchDir(ScratchData data_tree)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -61,7 +61,7 @@ ScratchDir::ScratchDir()
         return;
     }
     const fs::path data = fs::path(previous_) / "data";
-    if (!link_or_copy_folder(data, fs::path(dir_) / "data", error))
+    if (data_tree == ScratchData::Linked && !link_or_copy_folder(data, fs::path(dir_) / "data", error))
         ADD_FAILURE() << "cannot link " << data << ": " << error.message();
     fs::current_path(dir_, error);
     if (error)
@@ -92,6 +92,29 @@ SDL_Surface* make_rgba_surface(int w, int h, uint32_t rgba_bytes)
     if (s)
         SDL_FillRect(s, nullptr, rgba_bytes);
     return s;
+}
+
+uint32_t pixel_at(SDL_Surface* surface, int x, int y)
+{
+    SDL_LockSurface(surface);
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    const uint8_t* at = row + x * surface->format->BytesPerPixel;
+    uint32_t pixel = 0;
+    switch (surface->format->BytesPerPixel) {
+    case 1: pixel = *at; break;
+    case 2: pixel = *reinterpret_cast<const uint16_t*>(at); break;
+    case 3: pixel = at[0] | (at[1] << 8) | (at[2] << 16); break;
+    default: pixel = *reinterpret_cast<const uint32_t*>(at); break;
+    }
+    SDL_UnlockSurface(surface);
+    return pixel;
+}
+
+uint32_t colour_at(SDL_Surface* surface, int x, int y)
+{
+    uint8_t r, g, b;
+    SDL_GetRGB(pixel_at(surface, x, y), surface->format, &r, &g, &b);
+    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
 }
 
 void put_pixel32(SDL_Surface* surface, int x, int y, uint32_t value)

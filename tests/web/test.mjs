@@ -12,26 +12,18 @@
 // browser's canvas must equal), OUT a scratch folder for profiles,
 // pictures and logs. Every wait has a limit, so a regression fails in
 // seconds to a minute, never hangs. Exits 0 when every check passed.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { mkdtempSync, readdirSync, symlinkSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 
 import {
   ENGINES, check, expect, holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen, results,
   scriptedGamepad, serve, skip, sleep, waitFor, waitForPicture as waitForPictureIn,
 } from './browser.mjs';
-import { decodePng, differingPixels, to565 } from './pixels.mjs';
+import { CRAFT, PROMPT_MS, nativePictures as nativePicturesOf, parseArgs } from './harness.mjs';
+import { differingPixels } from './pixels.mjs';
 
-const HERE = dirname(fileURLToPath(import.meta.url));
-const ROOT = resolve(HERE, '../..');
-const [engine, site, nativeReplay, outArg] = process.argv.slice(2);
-if (!ENGINES.includes(engine) || !site || !nativeReplay || !outArg) {
-  console.error(`usage: node tests/web/test.mjs ${ENGINES.join('|')} SITE NATIVE_REPLAY OUT`);
-  process.exit(2);
-}
-const out = resolve(outArg);
-mkdirSync(out, { recursive: true });
+const { engine, site, nativeReplay, out } = parseArgs('test.mjs', ['engine', 'site', 'nativeReplay', 'out'],
+  (args) => ENGINES.includes(args.engine));
 
 // Served below a sub-path: the page must find its files from wherever it is.
 const BASE = '/games/arcade/brax/';
@@ -41,40 +33,15 @@ const DEFAULT_TABLE = [
   ['KXV', 1000], ['QEN', 900], ['YPV', 800], ['GUZ', 700], ['WZK', 600],
   ['R Y', 500], ['QXF', 400], ['N U', 300], ['C X', 400], ['ZOT', 300],
 ];
-// The craft at the start of a game, centred on the screen.
-const CRAFT = { x: 146, y: 116, w: 28, h: 28 };
 // The pause menu's two items.
 const PAUSE_ITEMS = { x: 100, y: 148, w: 120, h: 50 };
 
 // ---- the native game's pictures --------------------------------------
 
-// Plays script with the native brax-replay in a scratch folder (data
-// linked from the repository; the table file given, or the default one)
-// and returns its screenshots as 5-6-5 pictures by name.
+// The native game's screenshots of script (a file of tests/web), played
+// with the table file given or the default one.
 function nativePictures(script, table) {
-  const dir = mkdtempSync(join(out, 'native-'));
-  const args = ['--dir', dir];
-  if (table) {
-    writeFileSync(join(dir, 'brax-hiscore.dat'), table);
-  } else {
-    args.push('--fresh');
-  }
-  execFileSync(nativeReplay, [...args, script], {
-    cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
-    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-  });
-  const pictures = {};
-  for (const name of ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game', 'game-shot', 'paused', 'paused-quit',
-    'leaderboard']) {
-    try {
-      pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
-    } catch (error) {
-      if (error.code !== 'ENOENT') {
-        throw error;
-      }
-    }
-  }
-  return pictures;
+  return nativePicturesOf(nativeReplay, out, script, { table });
 }
 
 // ---- the stored table ------------------------------------------------
@@ -206,7 +173,7 @@ function waitForStill(page, what, limit, interval = 400) {
 
 async function startByKey(page) {
   await page.keyboard.press('Enter');
-  await waitFor('the overlay goes away when the game starts', 5000, async () => (await overlayText(page)) === '');
+  await waitFor('the overlay goes away when the game starts', PROMPT_MS, async () => (await overlayText(page)) === '');
 }
 
 // Waits for a new game's first picture, the whole canvas: the native
@@ -227,8 +194,8 @@ async function titleToMenu(page, pictures) {
 
 // ---- the run ---------------------------------------------------------
 
-const pictures = nativePictures(join(HERE, 'references.replay'));
-const shot = nativePictures(join(HERE, 'shot.replay'));
+const pictures = nativePictures('references.replay');
+const shot = nativePictures('shot.replay');
 const { server, url, requests } = await serve(site, BASE, engine);
 console.log(`test-web (${engine}): the site at ${url}; native pictures from ${nativeReplay}`);
 
@@ -330,10 +297,10 @@ try {
     await page.click('#play');
     const made = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
     expect(made !== 'none', 'no audio context right after the click');
-    await waitFor('the audio context runs, with no other input', 5000, () =>
+    await waitFor('the audio context runs, with no other input', PROMPT_MS, () =>
       page.evaluate(() => window.Module.SDL2.audioContext.state === 'running'),
     { describe: () => made });
-    await waitFor('the overlay goes away', 5000, async () => (await overlayText(page)) === '');
+    await waitFor('the overlay goes away', PROMPT_MS, async () => (await overlayText(page)) === '');
   });
 
   await check('the title shows as on the native game', async () => {
@@ -379,7 +346,7 @@ try {
     const leaked = reached.filter((k) => /F11|Enter/.test(k));
     expect(leaked.length === 0, `reached the game: ${leaked.join(', ')}`);
     expect(reached.includes('keydown Alt'), `the watch saw nothing: ${JSON.stringify(reached)}`);
-    await waitForPicture(page, 'the menu, Play still highlighted', pictures['menu-play'], 5000);
+    await waitForPicture(page, 'the menu, Play still highlighted', pictures['menu-play'], PROMPT_MS);
   });
 
   await check('Play starts a game: the whole canvas as on the native game', async () => {
@@ -393,14 +360,13 @@ try {
     const turned = await waitForStill(page, 'the game goes on', 3000, 60).catch(() => readScreen(page));
     expect(differingPixels(turned, pictures.game, CRAFT) > 0, 'Right did not turn the craft');
     await holdKey(page, 'ArrowUp', 400);
-    await sleep(300);
-    const moved = await readScreen(page);
-    expect(differingPixels(moved, turned, CRAFT) > 50, 'Up did not move the craft from the centre');
+    await waitFor('Up moves the craft from the centre', PROMPT_MS,
+      async () => differingPixels(await readScreen(page), turned, CRAFT) > 50);
   });
 
   await check('Escape pauses: the game stands still under the pause menu', async () => {
     await holdKey(page, 'Escape', 50);
-    const paused = await waitForStill(page, 'the game stands still', 5000);
+    const paused = await waitForStill(page, 'the game stands still', PROMPT_MS);
     expect(pauseItemsShow(paused, pictures.paused), 'the pause menu\'s items are not the native game\'s');
   });
 
@@ -457,7 +423,7 @@ try {
 
     // The native game shows this table's leaderboard: so must the browser,
     // reloaded, from what it stored.
-    const expected = nativePictures(join(HERE, 'leaderboard.replay'), encodeTable(table)).leaderboard;
+    const expected = nativePictures('leaderboard.replay', encodeTable(table)).leaderboard;
     await loadGame(page, url);
     await startByKey(page);
     await titleToMenu(page, pictures);
@@ -472,12 +438,12 @@ try {
   await check('a gamepad starts the game and drives the menu', async () => {
     await loadGame(padPage, url);
     await holdPadButton(padPage, 0, 100);
-    await waitFor('the overlay goes away', 5000, async () => (await overlayText(padPage)) === '');
+    await waitFor('the overlay goes away', PROMPT_MS, async () => (await overlayText(padPage)) === '');
     // A pad's button is no gesture to a browser: its sound may wait for
     // the next click, and no longer.
     expect(await padPage.evaluate(() => !!window.Module.SDL2?.audioContext), 'no audio context after the pad\'s start');
     await padPage.click('#canvas');
-    await waitFor('the sound runs after a click at the latest', 5000,
+    await waitFor('the sound runs after a click at the latest', PROMPT_MS,
       () => padPage.evaluate(() => window.Module.SDL2.audioContext.state === 'running'));
     await waitForAny(padPage, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
     await padPage.evaluate(() => window.brax_pad(9, true));
@@ -541,7 +507,7 @@ try {
   });
   await check('a key starts a silenced game, its sound running; the button and M switch it', async () => {
     await startByKey(sound);
-    await waitFor('the audio context runs, silent', 5000, async () => {
+    await waitFor('the audio context runs, silent', PROMPT_MS, async () => {
       const s = await soundState(sound);
       return s.context === 'running' && s.gain === 0;
     }, { describe: () => 'no' });

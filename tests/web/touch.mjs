@@ -11,26 +11,17 @@
 // tests/web/references.replay), OUT a scratch folder, where the phone's
 // screenshots (docs/phone-*.png, shown in the README) are written too. Every wait
 // has a limit. Exits 0 when every check passed.
-import { execFileSync } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { serveFolder } from '../../web/serve.mjs';
 import {
   check, expect, launch, loadGame, openPage, overlayText, readScreen, results, serve, sleep, waitFor, waitForPicture,
 } from './browser.mjs';
-import { decodePng, differingPixels, to565 } from './pixels.mjs';
+import { CRAFT, PROMPT_MS, ROOT, nativePictures as nativePicturesOf, parseArgs } from './harness.mjs';
+import { decodePng, differingPixels } from './pixels.mjs';
 
-const HERE = dirname(fileURLToPath(import.meta.url));
-const ROOT = resolve(HERE, '../..');
-const [site, nativeReplay, outArg] = process.argv.slice(2);
-if (!site || !nativeReplay || !outArg) {
-  console.error('usage: node tests/web/touch.mjs SITE NATIVE_REPLAY OUT');
-  process.exit(2);
-}
-const out = resolve(outArg);
-mkdirSync(out, { recursive: true });
+const { site, nativeReplay, out } = parseArgs('touch.mjs', ['site', 'nativeReplay', 'out']);
 
 const BASE = '/play/brax/';
 // Two phones: 2 and 3 screen pixels to a CSS pixel.
@@ -50,27 +41,17 @@ const INSETS = {
 const PAD = { A: 0, B: 1, BACK: 8, START: 9, UP: 12, DOWN: 13, LEFT: 14, RIGHT: 15 };
 const CONTROLS = ['#touch-a', '#touch-b', '#touch-start', '#touch-back', '#touch-dpad',
   '#dpad-up', '#dpad-down', '#dpad-left', '#dpad-right'];
-// The craft at the start of a game.
-const CRAFT = { x: 146, y: 116, w: 28, h: 28 };
 
 // ---- the native game's pictures ------------------------------------------
 
 // The pictures of references.replay, and of shot.replay: a new game whose
 // first frame saw the A that chose Play still held and fired a shot.
 function nativePictures() {
-  const pictures = {};
-  for (const [script, names] of [['references', ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game']],
-    ['shot', ['game-shot']]]) {
-    const dir = mkdtempSync(join(out, 'native-'));
-    execFileSync(nativeReplay, ['--dir', dir, '--fresh', join(HERE, `${script}.replay`)], {
-      cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
-      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-    });
-    for (const name of names) {
-      pictures[name] = to565(decodePng(readFileSync(join(dir, `${name}.png`))));
-    }
-  }
-  return pictures;
+  return {
+    ...nativePicturesOf(nativeReplay, out, 'references.replay',
+      { required: ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game'] }),
+    'game-shot': nativePicturesOf(nativeReplay, out, 'shot.replay', { required: ['game-shot'] })['game-shot'],
+  };
 }
 
 // ---- what the pages said -------------------------------------------------
@@ -252,7 +233,7 @@ function checkPhoneLayout(l, orientation) {
 // verify(layout) passes, and fails with the last layout's fault.
 async function waitForLayout(page, what, verify) {
   let fault = null;
-  await waitFor(what, 5000, async () => {
+  await waitFor(what, PROMPT_MS, async () => {
     try {
       verify(await layout(page));
       return true;
@@ -285,8 +266,8 @@ try {
   await check('a tap starts the game; Start reaches the menu, the d-pad moves the highlight, A plays', async () => {
     await hand.press(1, await pointOf(page, '#screen'));
     await hand.lift(1);
-    await waitFor('the overlay goes away', 5000, async () => (await overlayText(page)) === '');
-    await waitFor('the sound runs from the tap', 5000,
+    await waitFor('the overlay goes away', PROMPT_MS, async () => (await overlayText(page)) === '');
+    await waitFor('the sound runs from the tap', PROMPT_MS,
       () => page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'));
     await waitForTitle(page);
     await hand.press(1, await pointOf(page, '#touch-start'));
@@ -309,9 +290,7 @@ try {
     await hand.press(2, await pointOf(page, '#touch-a'));
     const state = await expectPad(page, [PAD.RIGHT, PAD.A], 'right and A held');
     expect(JSON.stringify(state.lit) === JSON.stringify(['#dpad-right', '#touch-a']), `lit: ${state.lit}`);
-    await sleep(400);
-    const turned = await readScreen(page);
-    expect(differingPixels(turned, before, CRAFT) > 0, 'the craft did not turn');
+    await waitFor('the craft turns', PROMPT_MS, async () => differingPixels(await readScreen(page), before, CRAFT) > 0);
     await hand.lift(2);
     await expectPad(page, [PAD.RIGHT], 'A lifted, right still held');
     await hand.lift(1);
@@ -326,9 +305,8 @@ try {
     const before = await readScreen(page);
     await hand.move(1, await dpadPoint(page, 'up'));
     await expectPad(page, [PAD.UP], 'up');
-    await sleep(500);
-    const after = await readScreen(page);
-    expect(differingPixels(after, before, CRAFT) > 50, 'holding up did not thrust the craft away from the centre');
+    await waitFor('holding up thrusts the craft away from the centre', PROMPT_MS,
+      async () => differingPixels(await readScreen(page), before, CRAFT) > 50);
     await hand.lift(1);
     const state = await expectPad(page, [], 'lifted');
     expect(state.lit.length === 0, `still lit: ${state.lit}`);
@@ -438,7 +416,7 @@ try {
     const finger = await fingers(laptop);
     await finger.press(1, await pointOf(laptop, '#screen'));
     await finger.lift(1);
-    await waitFor('the overlay goes away', 5000, async () => (await overlayText(laptop)) === '');
+    await waitFor('the overlay goes away', PROMPT_MS, async () => (await overlayText(laptop)) === '');
     const after = await layout(laptop);
     expect(after.touch && !after.side && after.controls['#touch-a'], 'the controls do not show after the tap');
     await finger.press(1, await pointOf(laptop, '#touch-start'));

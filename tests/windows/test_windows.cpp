@@ -24,11 +24,6 @@ namespace {
 
 bool exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-std::vector<SaveStep> logged_steps()
-{
-    return std::vector<SaveStep>(save_log.steps.begin(), save_log.steps.begin() + save_log.count);
-}
-
 // Opens the table as another program would, letting others share it as
 // share says; the caller closes the handle.
 HANDLE hold_open(DWORD share)
