@@ -1,9 +1,17 @@
 # Top-level commands. `make run` and `make test` work on a fresh Debian 12
 # machine: each first installs whatever Debian packages are missing.
-
-JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD     ?= build
-TESTBUILD ?= build-test
+#
+# Every build is a preset of CMakePresets.json (the third-party sets:
+# tools/thirdparty/CMakePresets.json), which fixes its folder, toolchain,
+# sysroot and prefix; `cmake --workflow --preset NAME` builds one by hand.
+# The folders: build (default), build-test (test), build-bench (bench),
+# build-fuzz (fuzz), build-web/game (web), build-arm/ARCH (armhf, arm64),
+# build-arm/handheld-ARCH (handheld-ARCH), build-windows/game (windows).
+# JOBS reaches every build and every ctest run through CMake's and CTest's
+# own variables.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export CMAKE_BUILD_PARALLEL_LEVEL = $(JOBS)
+export CTEST_PARALLEL_LEVEL = $(JOBS)
 
 .PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
 	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web web-deps web web-serve native-replay \
@@ -14,9 +22,11 @@ all: build
 deps:
 	@sh tools/install-deps.sh
 
+# The native build in build/ (preset default); `make build` makes the game.
+NATIVE = cmake --preset default >/dev/null && cmake --build --preset default
+
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target brax
+	$(NATIVE)
 
 # Plays from the repository root, where data/ is, in a window scaled three
 # times with square pixels. Both variables are SDL's own; a value the user
@@ -32,17 +42,17 @@ run: build
 	else \
 	    SDL12COMPAT_WINDOW_SCALING=$${SDL12COMPAT_WINDOW_SCALING:-3} \
 	    SDL12COMPAT_SCALE_METHOD=$${SDL12COMPAT_SCALE_METHOD:-nearest} \
-	    ./$(BUILD)/brax; \
+	    ./build/brax; \
 	fi
 
 # The recorded demo (tools/replay/demo.txt) played headless by brax-replay
 # in $(DEMODIR), with the default high-score table: prints the digest and
 # leaves the demo's screenshots there. One shell line, so that `make run`
 # can run it inside its no-display branch.
-DEMODIR ?= $(BUILD)/demo
-PLAY_DEMO = cmake --build $(BUILD) -j $(JOBS) --target brax-replay \
+DEMODIR ?= build/demo
+PLAY_DEMO = $(NATIVE) --target brax-replay \
 	&& rm -f $(DEMODIR)/*.png \
-	&& ./$(BUILD)/tools/brax-replay --dir $(DEMODIR) --fresh tools/replay/demo.txt \
+	&& ./build/tools/brax-replay --dir $(DEMODIR) --fresh tools/replay/demo.txt \
 	&& echo "make run: the demo's screenshots are in $(DEMODIR)/:" && ls $(DEMODIR)/*.png
 
 demo: build
@@ -51,9 +61,8 @@ demo: build
 # Re-records the golden digests of tests/golden (docs/replays.md); with
 # FLY=1 the autopilot first flies the recorded game scripts again.
 golden: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target brax-replay
-	sh tests/golden/record.sh ./$(BUILD)/tools/brax-replay $(if $(FLY),--fly)
+	$(NATIVE) --target brax-replay
+	sh tests/golden/record.sh ./build/tools/brax-replay $(if $(FLY),--fly)
 
 # Installs for the players of this machine under $(PREFIX), staged below
 # $(DESTDIR) when packaging: the game under libexec/brax, its data under
@@ -61,7 +70,7 @@ golden: deps
 PREFIX ?= /usr/local
 
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 # The Debian package, built with dpkg-buildpackage from a clean copy of the
 # tree in build-deb/ (packaging/build_deb.sh), which then holds the .deb.
@@ -73,143 +82,85 @@ deb:
 	sh packaging/build_deb.sh build-deb $(JOBS)
 
 # Builds the package and checks it: lintian, its files, and its launcher
-# started headless from the unpacked package (packaging/test_deb.sh).
+# started headless from the unpacked package (tests/package/test_deb.sh).
 test-deb:
-	sh packaging/test_deb.sh
+	sh tests/package/test_deb.sh
 
 # Redraws and resynthesises every file under data/ (and docs/title.png and
 # the icons in packaging/icons) with the generator in tools/assetgen; the
 # output is the same byte for byte on every run.
 assets: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target brax-assetgen
-	./$(BUILD)/tools/brax-assetgen data docs/title.png packaging/icons
+	$(NATIVE) --target brax-assetgen
+	./build/tools/brax-assetgen data docs/title.png packaging/icons
 
-# Every test, headless, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, headless, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (preset test, in build-test).
 test: deps
-	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON
-	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-	    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    ctest --output-on-failure -j $(JOBS)
+	cmake --workflow --preset test
 
 # The ARM builds, one per Debian architecture in ARCHES, each in
-# $(ARMBUILD)/ARCH with the toolchain file cmake/ARCH.cmake: the game, its
-# tests and the tools, built against the sysroot $(ARMBUILD)/sysroot-ARCH
-# (docs/handheld.md). arm-deps installs what is missing: the cross
-# compilers, qemu-user and its binfmt handlers, and the sysroots.
-ARMBUILD ?= build-arm
-ARCHES   ?= armhf arm64
+# build-arm/ARCH by the preset ARCH (the toolchain file cmake/ARCH.cmake):
+# the game, its tests and the tools, built against the sysroot
+# build-arm/sysroot-ARCH (docs/handheld.md). arm-deps installs what is
+# missing: the cross compilers, qemu-user and its binfmt handlers, and the
+# sysroots.
+ARCHES ?= armhf arm64
 
 arm-deps: deps
 	@sh tools/install-arm.sh $(ARCHES)
-	@set -e; for a in $(ARCHES); do sh tools/arm-sysroot.sh $$a $(ARMBUILD)/sysroot-$$a; done
+	@set -e; for a in $(ARCHES); do sh tools/arm-sysroot.sh $$a build-arm/sysroot-$$a; done
 
 arm: arm-deps
-	set -e; for a in $(ARCHES); do \
-	    sysroot=$$(cd $(ARMBUILD)/sysroot-$$a && pwd); \
-	    cmake -S . -B $(ARMBUILD)/$$a -DCMAKE_TOOLCHAIN_FILE=cmake/$$a.cmake \
-	        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAX_SYSROOT="$$sysroot"; \
-	    cmake --build $(ARMBUILD)/$$a -j $(JOBS); \
-	done
+	set -e; for a in $(ARCHES); do cmake --preset $$a && cmake --build --preset $$a; done
 
-# The handheld archive, $(ARMBUILD)/brax.zip: the port as the port manager
-# unpacks it into a handheld's ports folder (or a player by hand), holding the game for each
-# architecture of ARCHES (docs/handheld.md, "The handheld archive"). Each is built
-# in $(ARMBUILD)/handheld-ARCH against Debian 11's C library with Debian
-# 11's cross compiler (the sysroot $(ARMBUILD)/sysroot-bullseye-ARCH), so
-# that it runs on the glibc of older firmware, and links the SDL 1.2 stack
-# that tools/thirdparty builds for it into $(ARMBUILD)/thirdparty-ARCH from
-# the sources in THIRDPARTY_SOURCES (below; fetched there when missing). The
-# screenshot is the demo's, twice the screen's size, played by the handheld build's replay tool in
-# a bare handheld root ($(ARMBUILD)/bare-ARCH: Debian 11's SDL 2 alone),
-# with SDL 2's udev joystick code off as Brax.sh turns it off where no
-# udev runs (SDL 2.0.14 crashes in SDL_Quit there).
-HANDHELD_SUITE     ?= bullseye
-HANDHELD_SHOT      ?= 05-playing.png
-# The port manager's screenshot is 640 x 480: the game's 320 x 240, doubled.
-HANDHELD_SHOT_SCALE = 2
-
+# The handheld archive, build-arm/brax.zip, with the game for each
+# architecture of ARCHES (docs/handheld.md, "The handheld archive";
+# tools/handheld-build.sh), linked against the SDL 1.2 stack that
+# tools/thirdparty builds from the sources in THIRDPARTY_SOURCES (below;
+# fetched there when missing).
 handheld:
 	@sh tools/install-deps.sh
 	@sh tools/install-arm.sh $(ARCHES)
 	@sh tools/install-deps.sh $(THIRDPARTY_TOOLS)
 	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
-	set -e; sources=$$(cd $(THIRDPARTY_SOURCES) && pwd); \
-	for a in $(ARCHES); do \
-	    sh tools/arm-sysroot.sh -s $(HANDHELD_SUITE) -k libc $$a $(ARMBUILD)/sysroot-$(HANDHELD_SUITE)-$$a; \
-	    sh tools/arm-sysroot.sh -s $(HANDHELD_SUITE) -k bare $$a $(ARMBUILD)/bare-$$a; \
-	    sysroot=$$(cd $(ARMBUILD)/sysroot-$(HANDHELD_SUITE)-$$a && pwd); \
-	    mkdir -p $(ARMBUILD)/thirdparty-$$a; \
-	    prefix=$$(cd $(ARMBUILD)/thirdparty-$$a && pwd)/prefix; \
-	    cmake -S tools/thirdparty -B $(ARMBUILD)/thirdparty-$$a \
-	        -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$$a.cmake -DBRAX_SYSROOT="$$sysroot" \
-	        -DTHIRDPARTY_SOURCES="$$sources" -DCMAKE_INSTALL_PREFIX="$$prefix" -DTHIRDPARTY_SDL=system; \
-	    cmake --build $(ARMBUILD)/thirdparty-$$a -j $(JOBS); \
-	    cmake -S . -B $(ARMBUILD)/handheld-$$a -DCMAKE_TOOLCHAIN_FILE=cmake/$$a.cmake \
-	        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAX_SYSROOT="$$sysroot" \
-	        -DBRAX_THIRDPARTY="$$prefix" -DBRAX_TESTS=OFF; \
-	    cmake --build $(ARMBUILD)/handheld-$$a -j $(JOBS) --target brax brax-replay brax-kill-in-save; \
-	done
-	set -e; a=$(lastword $(ARCHES)); demo=$(ARMBUILD)/handheld-$$a/demo; rm -rf $$demo; \
-	QEMU_LD_PREFIX=$$(cd $(ARMBUILD)/bare-$$a && pwd) LD_LIBRARY_PATH=$(ARMBUILD)/thirdparty-$$a/prefix/lib \
-	    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_DISABLE_UDEV=1 \
-	    ./$(ARMBUILD)/handheld-$$a/tools/brax-replay --dir $$demo --fresh --shot-scale $(HANDHELD_SHOT_SCALE) \
-	        tools/replay/demo.txt >$$demo.log; \
-	cp $$demo/$(HANDHELD_SHOT) $(ARMBUILD)/screenshot.png
-	sh tools/handheld.sh $(ARMBUILD) $(THIRDPARTY_SOURCES) $(ARMBUILD)/screenshot.png \
-	    $(foreach a,$(ARCHES),$(ARMBUILD)/handheld-$(a))
+	sh tools/handheld-build.sh $(THIRDPARTY_SOURCES) $(ARCHES)
 
 # Every test of each ARM build (no sanitizers) under qemu-user, headless,
 # the golden runs compared with the digests of tests/golden; then the
-# handheld archive: its layout and metadata against the port manager's
-# rules (tests/handheld/layout.sh), and for each architecture the port run
-# through a stand-in port manager in a bare handheld root
-# (tests/handheld/check.sh).
+# handheld archive's checks (tests/handheld/run.sh).
 test-arm: arm handheld
-	set -e; for a in $(ARCHES); do \
-	    export QEMU_LD_PREFIX=$$(cd $(ARMBUILD)/sysroot-$$a && pwd); \
-	    echo "== $$a: CTest under qemu-user"; \
-	    (cd $(ARMBUILD)/$$a && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-	        ctest --output-on-failure -j $(JOBS)); \
-	done
-	sh tests/handheld/layout.sh $(ARMBUILD)/brax.zip
-	set -e; for a in $(ARCHES); do \
-	    case $$a in arm64) port=aarch64 ;; *) port=$$a ;; esac; \
-	    echo "== $$a: the handheld archive, as $$port"; \
-	    sh tests/handheld/check.sh $(ARMBUILD)/brax.zip $$port $(ARMBUILD)/bare-$$a $(ARMBUILD)/handheld-$$a; \
-	done
+	set -e; for a in $(ARCHES); do echo "== $$a: CTest under qemu-user"; ctest --preset $$a; done
+	sh tests/handheld/run.sh $(ARCHES)
 
 # The third-party libraries built from source for a toolchain
 # (tools/thirdparty/README.md): the sources fetched once into
-# $(THIRDPARTY_SOURCES), then one superbuild per target. THIRDPARTY_TOOLS is
-# what fetching and patching need on top of install-deps.sh's base set.
-# thirdparty-web builds the browser's set into $(WEBBUILD)/prefix.
-WEBBUILD           ?= build-web
-THIRDPARTY_SOURCES ?= $(WEBBUILD)/sources
+# $(THIRDPARTY_SOURCES), then one superbuild per target, each a preset of
+# tools/thirdparty/CMakePresets.json, which reads the sources' folder from
+# the environment. THIRDPARTY_TOOLS is what fetching and patching need on
+# top of install-deps.sh's base set. thirdparty-web builds the browser's
+# set into build-web/prefix.
+THIRDPARTY_SOURCES ?= build-web/sources
+export THIRDPARTY_SOURCES := $(abspath $(THIRDPARTY_SOURCES))
 THIRDPARTY_TOOLS    = dpkg-dev patch
-EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+THIRDPARTY = cd tools/thirdparty && cmake --workflow --preset
 
 thirdparty-web:
 	@sh tools/install-deps.sh $(THIRDPARTY_TOOLS) emscripten
 	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
-	cmake -S tools/thirdparty -B $(WEBBUILD)/thirdparty -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
-	    -DTHIRDPARTY_SOURCES=$(abspath $(THIRDPARTY_SOURCES)) -DCMAKE_INSTALL_PREFIX=$(abspath $(WEBBUILD)/prefix) \
-	    -DTHIRDPARTY_SDL=static
-	cmake --build $(WEBBUILD)/thirdparty -j $(JOBS)
+	$(THIRDPARTY) thirdparty-web
 
 # The Windows build (docs/windows.md): the MinGW-w64
 # toolchain (cmake/windows.cmake) builds the third-party libraries once
-# into $(WINBUILD)/prefix (SDL2.dll and sdl12-compat's SDL.dll, the rest
-# static), then the game, brax-replay and the tests in $(WINBUILD)/game,
-# and packaging/windows_zip.sh writes $(WINBUILD)/brax-windows-x86_64.zip.
-# Wine runs the .exe files here, with its state in $(WINEPREFIX);
-# windows-deps installs what is missing. brax.exe's icon is the committed
-# packaging/icons/brax.ico.
-WINBUILD      ?= build-windows
-WINDOWS_TOOLS  = g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine zip unzip x11-utils
-WIN_PREFIX     = $(abspath $(WINBUILD))/prefix
-WIN_ENV        = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+# into build-windows/prefix (SDL2.dll and sdl12-compat's SDL.dll, the rest
+# static), then the preset windows the game, brax-replay and the tests in
+# build-windows/game, and packaging/windows_zip.sh writes
+# build-windows/brax-windows-x86_64.zip. Wine runs the .exe files here,
+# with its state in build-windows/wine; windows-deps installs what is
+# missing. brax.exe's icon is the committed packaging/icons/brax.ico.
+WINDOWS_TOOLS = g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine zip unzip x11-utils
+thirdparty-windows windows test-windows: export WINEPREFIX = $(abspath build-windows/wine)
+thirdparty-windows windows test-windows: export WINEDEBUG = -all
+thirdparty-windows windows test-windows: export WINEDLLOVERRIDES = winemenubuilder.exe=d
 
 windows-deps: deps
 	@sh tools/install-deps.sh $(WINDOWS_TOOLS) $(THIRDPARTY_TOOLS)
@@ -219,37 +170,31 @@ windows-deps: deps
 # the DLLs, and so the zip, are the same from every build of one commit.
 thirdparty-windows: windows-deps
 	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
-	$(WIN_ENV) SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct -- tools/thirdparty 2>/dev/null || echo 0) cmake -S tools/thirdparty -B $(WINBUILD)/thirdparty -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/windows.cmake \
-	    -DTHIRDPARTY_SOURCES=$(abspath $(THIRDPARTY_SOURCES)) -DCMAKE_INSTALL_PREFIX=$(WIN_PREFIX) \
-	    -DTHIRDPARTY_SDL=dll
-	$(WIN_ENV) SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct -- tools/thirdparty 2>/dev/null || echo 0) \
-	    cmake --build $(WINBUILD)/thirdparty -j $(JOBS)
+	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct -- tools/thirdparty 2>/dev/null || echo 0) \
+	    $(THIRDPARTY) thirdparty-windows
 
 windows: thirdparty-windows
-	$(WIN_ENV) cmake -S . -B $(WINBUILD)/game -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake \
-	    -DCMAKE_BUILD_TYPE=Release -DBRAX_THIRDPARTY=$(WIN_PREFIX)
-	$(WIN_ENV) cmake --build $(WINBUILD)/game -j $(JOBS)
-	sh packaging/windows_zip.sh $(WINBUILD)/game $(WIN_PREFIX) $(THIRDPARTY_SOURCES) $(WINBUILD)/brax-windows-x86_64.zip
+	cmake --workflow --preset windows
+	sh packaging/windows_zip.sh build-windows/game build-windows/prefix $(THIRDPARTY_SOURCES) \
+	    build-windows/brax-windows-x86_64.zip
 
 # Every test of the Windows build under Wine (tests/windows/run.sh): the
 # CTest suite, the golden runs of brax-replay.exe, and the zip unpacked
 # and played, headless and in a window under Xvfb.
 test-windows: windows
-	$(WIN_ENV) sh tests/windows/run.sh $(WINBUILD) $(JOBS)
+	sh tests/windows/run.sh build-windows $(JOBS)
 
 # Benchmarks of the worst-case game frame (the game's way and the
 # straightforward way, with their ratio), the present, the collision pass
-# and start-up loading: a Release build in $(BENCHBUILD), run headless from
-# the repository root. BENCH_ARGS go to Google Benchmark.
-BENCHBUILD ?= build-bench
+# and start-up loading: a Release build in build-bench (preset bench), run
+# headless from the repository root. BENCH_ARGS go to Google Benchmark.
 BENCH_ARGS ?=
 
 bench-build: deps
-	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DBRAX_TESTS=OFF
-	cmake --build $(BENCHBUILD) -j $(JOBS) --target brax-bench brax-frame-driver
+	cmake --workflow --preset bench
 
 bench: bench-build
-	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BENCHBUILD)/bench/brax-bench $(BENCH_ARGS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/bench/brax-bench $(BENCH_ARGS)
 
 # Instructions per worst-case frame, both ways, counted by callgrind: the
 # same on every run, however busy the machine. Fails when the game's frame
@@ -258,50 +203,41 @@ CALLGRIND_FRAMES ?= 100
 
 callgrind: bench-build
 	@sh tools/install-deps.sh valgrind
-	sh bench/callgrind.sh ./$(BENCHBUILD)/bench/brax-frame-driver $(CALLGRIND_FRAMES) $(BENCHBUILD)/callgrind.out
+	sh bench/callgrind.sh ./build-bench/bench/brax-frame-driver $(CALLGRIND_FRAMES) build-bench/callgrind.out
 
 # The same instruction counts for each ARM build, under qemu-user with our
 # own counting plugin (bench/qemu_insn.cpp, built for this machine).
 insn-arm: arm
-	g++ -O2 -shared -fPIC -o $(ARMBUILD)/libbrax-qemu-insn.so bench/qemu_insn.cpp
+	g++ -O2 -shared -fPIC -o build-arm/libbrax-qemu-insn.so bench/qemu_insn.cpp
 	set -e; for a in $(ARCHES); do \
 	    case $$a in armhf) q=qemu-arm ;; arm64) q=qemu-aarch64 ;; esac; \
-	    sh bench/arm-insn.sh $(ARMBUILD)/libbrax-qemu-insn.so $$q $(ARMBUILD)/sysroot-$$a \
-	        $(ARMBUILD)/$$a/bench/brax-frame-driver $(CALLGRIND_FRAMES); \
+	    sh bench/arm-insn.sh build-arm/libbrax-qemu-insn.so $$q build-arm/sysroot-$$a \
+	        build-arm/$$a/bench/brax-frame-driver $(CALLGRIND_FRAMES); \
 	done
 
 # The web build (docs/browser.md): the third-party libraries
-# built once by emscripten into $(WEBBUILD)/prefix (thirdparty-web above),
-# the game and the node build of brax-replay in $(WEBBUILD)/game, the
-# playable site in $(WEBBUILD)/site. web-deps installs what is missing:
-# emscripten, and node (which emscripten brings) for the site's tools.
-# The home-screen icons of the site's manifest are packaging/icons'.
+# built once by emscripten into build-web/prefix (thirdparty-web above),
+# the game and the node build of brax-replay in build-web/game (preset
+# web), the playable site in build-web/site. web-deps installs what is
+# missing: emscripten, and node (which emscripten brings) for the site's
+# tools. The home-screen icons of the site's manifest are packaging/icons'.
 WEB_PORT ?= 8000
-WEB_PREFIX = $(abspath $(WEBBUILD))/prefix
-# Debian's emscripten runs under node with the modules of Debian's node
-# packages; pkg-config must see only the web prefix, never this machine's SDL.
-WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_PREFIX)/lib/pkgconfig PKG_CONFIG_PATH=
-# emcc runs under Debian's python3, not whatever python3 comes first on PATH
-# (a python version manager's shims there cost a process chain per compile).
-web-deps web thirdparty-web: export EMSDK_PYTHON = /usr/bin/python3
 
 web-deps:
 	@sh tools/install-deps.sh emscripten
 	@command -v node >/dev/null || sh tools/install-deps.sh nodejs
 
 web: deps web-deps thirdparty-web
-	$(WEB_ENV) cmake -S . -B $(WEBBUILD)/game -DBRAX_WEB=ON \
-	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
-	$(WEB_ENV) cmake --build $(WEBBUILD)/game -j $(JOBS)
-	sh web/make-site.sh $(WEBBUILD)/game $(WEBBUILD)/site
+	cmake --workflow --preset web
+	sh web/make-site.sh build-web/game build-web/site
 
 # Serves the site on 127.0.0.1:$(WEB_PORT) until stopped (web/serve.mjs).
 web-serve: web
-	node web/serve.mjs $(WEBBUILD)/site $(WEB_PORT)
+	node web/serve.mjs build-web/site $(WEB_PORT)
 
 # The native brax-replay, whose pictures the browser test compares with.
 native-replay: build
-	cmake --build $(BUILD) -j $(JOBS) --target brax-replay
+	$(NATIVE) --target brax-replay
 
 # The web build's tests (tests/web/run.sh): the node build of brax-replay
 # plays every golden script to its native digest; the site in chromium and
@@ -313,40 +249,37 @@ WEB_BROWSERS = chromium firefox-esr webkit2gtk-driver xvfb
 test-web: web native-replay
 	@sh tools/install-deps.sh $(WEB_BROWSERS)
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
-	sh tests/web/run.sh $(WEBBUILD) ./$(BUILD)/tools/brax-replay
+	sh tests/web/run.sh build-web ./build/tools/brax-replay
 
 # Speed in the browser (tests/web/bench.mjs): the time to the first
 # picture, frames on time, script and main-thread work per frame, key to
 # picture, and chromium's frames with its CPU throttled 4 times and a CPU
 # profile, over a scripted game, in each engine of BENCH_ENGINES, side by
-# side; each engine's figures land in $(WEBBUILD)/bench/ENGINE.
+# side; each engine's figures land in build-web/bench/ENGINE.
 BENCH_ENGINES ?= chromium
 
 bench-web: web
 	@sh tools/install-deps.sh chromium
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
 	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; }
-	node tests/web/bench.mjs $(WEBBUILD)/site $(WEBBUILD)/bench $(BENCH_ENGINES)
+	node tests/web/bench.mjs build-web/site build-web/bench $(BENCH_ENGINES)
 
-# The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
-# each run for FUZZ_SECONDS on a working copy of its seed corpus in
-# $(FUZZBUILD)/corpus, which keeps what it finds from one run to the next.
-# A fuzzer named N is the program N_fuzz of fuzz/CMakeLists.txt with its
-# seeds in fuzz/corpus/N; crashes land in $(FUZZBUILD)/artifacts/N.
-FUZZBUILD    ?= build-fuzz
+# The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer;
+# preset fuzz), each run for FUZZ_SECONDS on a working copy of its seed
+# corpus in build-fuzz/corpus, which keeps what it finds from one run to the
+# next. A fuzzer named N is the program N_fuzz of fuzz/CMakeLists.txt with
+# its seeds in fuzz/corpus/N; crashes land in build-fuzz/artifacts/N.
 FUZZ_SECONDS ?= 600
 FUZZERS      ?= tga hiscore
 
 fuzz:
 	@sh tools/install-deps.sh clang libclang-rt-14-dev
-	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_CXX_COMPILER=clang++ -DBRAX_FUZZ=ON -DBRAX_TESTS=OFF
-	cmake --build $(FUZZBUILD) -j $(JOBS) --target $(FUZZERS:%=%_fuzz)
+	cmake --preset fuzz && cmake --build --preset fuzz --target $(FUZZERS:%=%_fuzz)
 	set -e; for f in $(FUZZERS); do \
-	    mkdir -p $(FUZZBUILD)/corpus/$$f $(FUZZBUILD)/artifacts/$$f; \
-	    cp fuzz/corpus/$$f/* $(FUZZBUILD)/corpus/$$f/; \
-	    ./$(FUZZBUILD)/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 \
-	        -artifact_prefix=$(FUZZBUILD)/artifacts/$$f/ $(FUZZBUILD)/corpus/$$f; \
+	    mkdir -p build-fuzz/corpus/$$f build-fuzz/artifacts/$$f; \
+	    cp fuzz/corpus/$$f/* build-fuzz/corpus/$$f/; \
+	    ./build-fuzz/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 \
+	        -artifact_prefix=build-fuzz/artifacts/$$f/ build-fuzz/corpus/$$f; \
 	done
 
 # One fuzzer alone: the high-score file and the leaderboard.
@@ -354,4 +287,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) build-deb $(ARMBUILD) $(WEBBUILD)/game $(WEBBUILD)/site $(WINBUILD)/game
+	rm -rf build build-test build-deb build-arm build-web/game build-web/site build-windows/game

@@ -6,8 +6,8 @@
 # The compilers are Debian's cross compilers (crossbuild-essential-ARCH),
 # which keep their own C and C++ headers and libraries. Everything else,
 # SDL 1.2, SDL_image, SDL_mixer, libpng, Ogg/Vorbis and GoogleTest, comes
-# from the sysroot that tools/arm-sysroot.sh unpacks, by default
-# build-arm/sysroot-ARCH of the source tree (BRAX_SYSROOT overrides it).
+# from the sysroot that tools/arm-sysroot.sh unpacks, BRAX_SYSROOT (the
+# presets give build-arm/sysroot-ARCH of the source tree).
 # A sysroot that brings compilers of its own (the old-glibc one of the
 # handheld build, below) is used with those instead.
 # Programs built here run under qemu-user with that sysroot as their
@@ -17,9 +17,10 @@ set(CMAKE_SYSTEM_PROCESSOR ${BRAX_ARM_PROCESSOR})
 set(CMAKE_LIBRARY_ARCHITECTURE ${BRAX_ARM_TRIPLET})
 
 if(NOT BRAX_SYSROOT)
-  get_filename_component(BRAX_SYSROOT
-    "${CMAKE_CURRENT_LIST_DIR}/../build-arm/sysroot-${BRAX_ARM_ARCH}" ABSOLUTE)
+  message(FATAL_ERROR "cmake/${BRAX_ARM_ARCH}.cmake needs BRAX_SYSROOT, the sysroot's folder: "
+                      "configure with a preset (cmake --preset ${BRAX_ARM_ARCH}; make arm does)")
 endif()
+get_filename_component(BRAX_SYSROOT "${BRAX_SYSROOT}" ABSOLUTE)
 set(BRAX_SYSROOT "${BRAX_SYSROOT}" CACHE PATH "the ${BRAX_ARM_ARCH} sysroot (tools/arm-sysroot.sh)")
 if(NOT EXISTS "${BRAX_SYSROOT}/.packages")
   message(FATAL_ERROR "no ${BRAX_ARM_ARCH} sysroot at ${BRAX_SYSROOT}: make it with "

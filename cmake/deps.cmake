@@ -5,13 +5,14 @@
 # Included by CMakeLists.txt; tools/ and packaging/ call it.
 #
 # Normally the modules are the system's (or the ARM sysroot's) shared
-# libraries; in the web build (BRAX_WEB) the web prefix's archives, each
-# by its full path (cmake/web.cmake). With BRAX_THIRDPARTY set to the prefix that tools/thirdparty
-# builds (the handheld build, make handheld), they are that prefix's
-# alone, linked with pkg-config's --static flags (every library static but
-# libSDL-1.2.so.0, sdl12-compat, which loads the system's SDL 2 at run
-# time), and libstdc++ and libgcc are linked in, so that a program needs
-# nothing from the system but the C library and SDL 2.
+# libraries. With BRAX_THIRDPARTY set to a prefix that tools/thirdparty
+# builds (the presets name it: the handheld, Windows and web builds), they
+# are that prefix's alone, linked with pkg-config's --static flags. On the
+# handheld every library is static but libSDL-1.2.so.0 (sdl12-compat,
+# which loads the system's SDL 2 at run time), and libstdc++ and libgcc
+# are linked in, so that a program needs nothing from the system but the
+# C library and SDL 2. In the web build (BRAX_WEB) each library is linked
+# by its archive's full path (cmake/web.cmake).
 find_package(PkgConfig REQUIRED)
 
 set(BRAX_THIRDPARTY "" CACHE PATH
@@ -24,13 +25,18 @@ if(BRAX_THIRDPARTY)
   set(ENV{PKG_CONFIG_PATH} "")
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
   set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
-  add_link_options(-static-libstdc++ -static-libgcc)
+  if(NOT BRAX_WEB)
+    add_link_options(-static-libstdc++ -static-libgcc)
+  endif()
 endif()
 
 # The prefix's include folder itself too: the game includes <SDL/SDL.h>,
 # as on a system with SDL in /usr/include.
 macro(brax_pkg_modules name)
-  if(BRAX_THIRDPARTY)
+  if(BRAX_WEB)
+    pkg_check_modules(${name} REQUIRED IMPORTED_TARGET ${ARGN})
+    brax_web_static(${name})
+  elseif(BRAX_THIRDPARTY)
     pkg_check_modules(${name} REQUIRED ${ARGN})
     add_library(PkgConfig::${name} INTERFACE IMPORTED)
     set_target_properties(PkgConfig::${name} PROPERTIES
@@ -39,8 +45,5 @@ macro(brax_pkg_modules name)
       INTERFACE_LINK_LIBRARIES "${${name}_STATIC_LDFLAGS}")
   else()
     pkg_check_modules(${name} REQUIRED IMPORTED_TARGET ${ARGN})
-    if(BRAX_WEB)
-      brax_web_static(${name})
-    endif()
   endif()
 endmacro()

@@ -1,11 +1,10 @@
 # web.cmake -- the web build (BRAX_WEB): the game for a browser and
 # brax-replay for node, compiled by emscripten against the static SDL 1.2
 # stack that tools/thirdparty builds into a prefix. Included by the top
-# CMakeLists.txt; configure with emscripten's toolchain file and
-# PKG_CONFIG_LIBDIR=<prefix>/lib/pkgconfig (make web does):
+# CMakeLists.txt; configured by the `web` preset (make web), which gives
+# emscripten's toolchain file and the prefix as BRAX_THIRDPARTY:
 #
-#   cmake -S . -B build-web/game -DBRAX_WEB=ON \
-#     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+#   cmake --workflow --preset web
 #
 # Emscripten has an SDL of its own, written in JavaScript, that is not the
 # game's SDL 1.2 (no colour keys, no display formats, other alpha blits):
@@ -16,9 +15,9 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "BRAX_WEB needs emscripten's toolchain file "
     "(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)")
 endif()
-if(NOT DEFINED ENV{PKG_CONFIG_LIBDIR})
-  message(FATAL_ERROR "BRAX_WEB needs PKG_CONFIG_LIBDIR=<prefix>/lib/pkgconfig, the web libraries' "
-    "prefix; without it pkg-config finds this machine's own SDL")
+if(NOT BRAX_THIRDPARTY)
+  message(FATAL_ERROR "BRAX_WEB needs BRAX_THIRDPARTY, the web libraries' prefix (make thirdparty-web); "
+    "without it pkg-config finds this machine's own SDL")
 endif()
 
 add_compile_options(-sUSE_SDL=0)

@@ -62,7 +62,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-. "$repo/packaging/checks.sh"
+. "$repo/tests/package/checks.sh"
 size() { if [ -f "$1" ]; then wc -c <"$1"; else echo 0; fi; }
 
 # Unpacked as the port manager does, into the ports folder, with the

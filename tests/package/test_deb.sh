@@ -10,10 +10,10 @@
 # Usage: test_deb.sh   (.ci/run runs it after make test). DEB_BUILD_OPTIONS
 # is passed on to the package build.
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 source=$(pwd -P)
 
-. packaging/checks.sh
+. tests/package/checks.sh
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/brax deb.XXXXXX") || exit 1
 tmp=$(cd -P -- "$tmp" && pwd -P)
@@ -69,7 +69,7 @@ check "machine-readable copyright" \
 # --- the unpacked launcher, headless ---------------------------------------
 
 check "the unpacked launcher reaches the title and writes the table under HOME" \
-    sh packaging/play_headless.sh "$root/usr/games/brax" "$tmp/home" "$root/usr/share/games/brax"
+    sh tests/package/play_headless.sh "$root/usr/games/brax" "$tmp/home" "$root/usr/share/games/brax"
 check "nothing written outside the scratch HOME's player directory" \
     test "$(ls -A "$tmp/home")" = .local
 

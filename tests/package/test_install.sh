@@ -29,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-. "$source/packaging/checks.sh"
+. "$source/tests/package/checks.sh"
 show() {
     echo "--- $1:" >&2
     cat -- "$1" >&2 2>/dev/null
@@ -228,7 +228,7 @@ launcher=$fake/bin/brax
 
 # --- the real game, headless ----------------------------------------------
 
-if ! sh "$source/packaging/play_headless.sh" "$root/bin/brax" "$tmp/home real" "$root/share/brax/data"; then
+if ! sh "$source/tests/package/play_headless.sh" "$root/bin/brax" "$tmp/home real" "$root/share/brax/data"; then
     fail "the installed game, headless"
 fi
 
