@@ -20,16 +20,12 @@
 
 extern "C" {
 
-__attribute__((noinline)) void measured_game_frame(const FrameKit* kit)
-{
-    game_way_frame(*kit);
-}
+__attribute__((noinline)) void measured_game_frame(const FrameKit* kit) { game_way_frame(*kit); }
 
 __attribute__((noinline)) void measured_straightforward_frame(const FrameKit* kit)
 {
     straightforward_frame(*kit);
 }
-
 }
 
 int main(int argc, char** argv)

@@ -25,10 +25,8 @@ enum qemu_plugin_op { QEMU_PLUGIN_INLINE_ADD_U64 };
 void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id,
                                            void (*cb)(qemu_plugin_id_t, qemu_plugin_tb*));
 size_t qemu_plugin_tb_n_insns(const qemu_plugin_tb* tb);
-void qemu_plugin_register_vcpu_tb_exec_inline(qemu_plugin_tb* tb, qemu_plugin_op op, void* ptr,
-                                              uint64_t imm);
-void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, void (*cb)(qemu_plugin_id_t, void*),
-                                    void* userdata);
+void qemu_plugin_register_vcpu_tb_exec_inline(qemu_plugin_tb* tb, qemu_plugin_op op, void* ptr, uint64_t imm);
+void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, void (*cb)(qemu_plugin_id_t, void*), void* userdata);
 
 // The interface version this plugin was written against; qemu refuses a
 // plugin whose version it does not support.
@@ -45,16 +43,14 @@ static void on_translate(qemu_plugin_id_t, qemu_plugin_tb* tb)
 
 static void on_exit(qemu_plugin_id_t, void*)
 {
-    std::fprintf(stderr, "qemu-insn: %llu instructions\n",
-                 static_cast<unsigned long long>(executed));
+    std::fprintf(stderr, "qemu-insn: %llu instructions\n", static_cast<unsigned long long>(executed));
 }
 
-__attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id,
-                                                               const qemu_info_t*, int, char**)
+__attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t*, int,
+                                                               char**)
 {
     qemu_plugin_register_vcpu_tb_trans_cb(id, on_translate);
     qemu_plugin_register_atexit_cb(id, on_exit, nullptr);
     return 0;
 }
-
 }

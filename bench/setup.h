@@ -7,9 +7,9 @@
 
 // Both ways of drawing the worst-case frame, ready to run.
 struct FrameKit {
-    GamePictures game_pictures;   // as run_game loads them
-    PlainPictures plain_pictures; // the straightforward way
-    GameState worst;              // the state the frame starts from
+    GamePictures game_pictures;    // as run_game loads them
+    PlainPictures plain_pictures;  // the straightforward way
+    GameState worst;               // the state the frame starts from
 };
 
 // Brings SDL up under the dummy drivers with the game's display mode, moves

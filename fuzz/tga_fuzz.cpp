@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (width * height > MAX_PIXELS)
             return -1;
     }
-    if (ftruncate(input_fd, 0) != 0 ||
-        pwrite(input_fd, data, size, 0) != static_cast<ssize_t>(size))
+    if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
 
     SDL_Surface* image = LoadTargaImage(input_path);

@@ -18,7 +18,7 @@
 namespace {
 
 class Aliens : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fresh_world(1000);
@@ -35,8 +35,8 @@ struct Spot {
 
 // The eight places and the kinds by slot with 24 x 24 aliens on 320 x 240.
 const Spot full_wave[10] = {
-    {0, 20, 0},   {148, 20, 0},  {296, 20, 1},  {0, 216, 1},  {148, 216, 1},
-    {296, 216, 2}, {0, 108, 2}, {296, 108, 2}, {296, 108, 0}, {296, 108, 0},
+    {0, 20, 0},    {148, 20, 0}, {296, 20, 1},  {0, 216, 1},   {148, 216, 1},
+    {296, 216, 2}, {0, 108, 2},  {296, 108, 2}, {296, 108, 0}, {296, 108, 0},
 };
 
 TEST_F(Aliens, WaveSizeIsLevelPlusOneUpToTheTable)
@@ -215,10 +215,10 @@ TEST_F(Aliens, AChaserStepsOnePixelTowardTheCraftAndKeepsALevelAxis)
         int dx, dy;  // its step after the think, from (2, -2)
     };
     const Case cases[] = {
-        {50, 50, -1, -1}, {150, 50, 1, -1}, {150, 150, 1, 1}, {50, 150, -1, 1},
-        {100, 50, 2, -1},   // level in x: the spawn step's 2 stays
-        {150, 100, 1, -2},  // level in y
-        {100, 100, 2, -2},  // on its very spot: the step stays
+        {50, 50, -1, -1},  {150, 50, 1, -1}, {150, 150, 1, 1},
+        {50, 150, -1, 1},  {100, 50, 2, -1},  // level in x: the spawn step's 2 stays
+        {150, 100, 1, -2},                    // level in y
+        {100, 100, 2, -2},                    // on its very spot: the step stays
     };
     for (const Case& c : cases) {
         game.player.x = c.craft_x;

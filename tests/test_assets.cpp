@@ -52,7 +52,8 @@ void list_files(const std::string& root, const std::string& rel, std::set<std::s
             continue;
         if (S_ISDIR(st.st_mode))
             list_files(root, r, out);
-        else if (S_ISREG(st.st_mode)) out.insert(r);
+        else if (S_ISREG(st.st_mode))
+            out.insert(r);
     }
     closedir(d);
 }
@@ -128,13 +129,10 @@ const Expected EXPECTED_FILES[] = {
     {"gfx/icon.png", 32, 32, Expected::ICON},  // the window's icon, not drawn in the game
 };
 
-int remove_entry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return std::remove(path);
-}
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
 
 class TempDir {
-public:
+  public:
     TempDir()
     {
         char tmpl[] = "/tmp/brax-assets-XXXXXX";
@@ -147,7 +145,8 @@ public:
             nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     }
     const std::string& path() const { return path_; }
-private:
+
+  private:
     std::string path_;
 };
 
@@ -204,7 +203,8 @@ TEST(Assets, GeneratorReproducesDataByteForByte)
     for (const std::string& f : icons) {
         Bytes a = read_file(tmp.path() + "/icons/" + f);
         EXPECT_FALSE(a.empty()) << f;
-        EXPECT_TRUE(a == read_file(ICON_DIR + std::string("/") + f)) << ICON_DIR << "/" << f << " is out of date";
+        EXPECT_TRUE(a == read_file(ICON_DIR + std::string("/") + f))
+            << ICON_DIR << "/" << f << " is out of date";
     }
 }
 
@@ -254,7 +254,8 @@ TEST(Assets, ExeIconHoldsTheIconAtEverySize)
     const std::vector<int> want_sizes = {16, 24, 32, 48, 64, 256};
     ASSERT_EQ(count, want_sizes.size());
     // The pictures the tree also holds as PNGs, to compare pixel by pixel.
-    const std::map<int, std::string> pngs = {{32, "data/gfx/icon.png"}, {48, ICON_DIR + std::string("/brax-48.png")}};
+    const std::map<int, std::string> pngs = {{32, "data/gfx/icon.png"},
+                                             {48, ICON_DIR + std::string("/brax-48.png")}};
     size_t end_of_last = 6 + 16 * count;
     for (uint32_t i = 0; i < count; i++) {
         const size_t entry = 6 + 16 * i;
@@ -325,7 +326,8 @@ int visible_in(SDL_Surface* s, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += rgba_of(s, x, y).a > 0;
+        for (int x = x0; x < x1; ++x)
+            n += rgba_of(s, x, y).a > 0;
     return n;
 }
 
@@ -348,21 +350,20 @@ TEST(Assets, PicturesLoadWithTheirSizesAndPixelRules)
             EXPECT_EQ(s->format->BytesPerPixel, 4) << path;
             EXPECT_NE(s->format->Amask, 0u) << path;
             EXPECT_GT(visible_in(s.get(), 0, 0, s->w, s->h), 0) << path;
-            EXPECT_GT(s->w * s->h - visible_in(s.get(), 0, 0, s->w, s->h), 0) << path << ": no transparent pixel";
+            EXPECT_GT(s->w * s->h - visible_in(s.get(), 0, 0, s->w, s->h), 0)
+                << path << ": no transparent pixel";
         }
     }
 }
 
-Surface load(const std::string& rel)
-{
-    return Surface(IMG_Load(("data/gfx/" + rel).c_str()));
-}
+Surface load(const std::string& rel) { return Surface(IMG_Load(("data/gfx/" + rel).c_str())); }
 
 int alpha_sum(SDL_Surface* s, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += rgba_of(s, x, y).a;
+        for (int x = x0; x < x1; ++x)
+            n += rgba_of(s, x, y).a;
     return n;
 }
 
@@ -372,12 +373,16 @@ TEST(Assets, PlayerFramesTurnClockwiseFromNoseUp)
     ASSERT_TRUE(s);
     // The craft is broad at the wings behind its centre and narrow at the
     // nose: so the side the nose points to holds fewer pixels.
-    struct Case { int frame; const char* nose; };
+    struct Case {
+        int frame;
+        const char* nose;
+    };
     const Case cases[] = {{0, "up"}, {4, "right"}, {8, "down"}, {12, "left"}};
     for (const Case& c : cases) {
         const int x0 = c.frame * 24;
         int up = visible_in(s.get(), x0, 0, x0 + 24, 12), down = visible_in(s.get(), x0, 12, x0 + 24, 24);
-        int left = visible_in(s.get(), x0, 0, x0 + 12, 24), right = visible_in(s.get(), x0 + 12, 0, x0 + 24, 24);
+        int left = visible_in(s.get(), x0, 0, x0 + 12, 24),
+            right = visible_in(s.get(), x0 + 12, 0, x0 + 24, 24);
         std::map<std::string, bool> nose_side = {
             {"up", up < down}, {"down", down < up}, {"left", left < right}, {"right", right < left}};
         EXPECT_TRUE(nose_side[c.nose]) << "frame " << c.frame << " should point " << c.nose;
@@ -476,7 +481,7 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs)
                 Pixel n = rgba_of(normal.get(), x, y), v = rgba_of(inverse.get(), x, y);
                 ink += lit(n) != 0;
                 mismatched += (lit(n) != 0) == (lit(v) != 0);
-                const Pixel& on = lit(n) ? n : v;   // the light pixel of the two
+                const Pixel& on = lit(n) ? n : v;  // the light pixel of the two
                 dim += std::min(on.r, std::min(on.g, on.b)) < 128;
             }
         if (ch == ' ') {
@@ -492,7 +497,8 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs)
     for (int ch = 33; ch <= 126; ++ch) {
         std::vector<uint32_t> cell;
         for (int y = 0; y < 8; ++y)
-            for (int x = ch * gw; x < (ch + 1) * gw; ++x) cell.push_back(lit(rgba_of(normal.get(), x, y)) != 0);
+            for (int x = ch * gw; x < (ch + 1) * gw; ++x)
+                cell.push_back(lit(rgba_of(normal.get(), x, y)) != 0);
         shapes.insert(cell);
     }
     EXPECT_EQ(shapes.size(), 94u);
@@ -509,7 +515,7 @@ TEST(Assets, FontSheetsHaveNormalAndInverseGlyphs)
 
 struct WavInfo {
     int channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> samples;   // interleaved
+    std::vector<int16_t> samples;  // interleaved
 };
 
 WavInfo parse_wav(const Bytes& b)
@@ -535,7 +541,7 @@ WavInfo parse_wav(const Bytes& b)
 }
 
 class AudioAssets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -550,10 +556,14 @@ protected:
 
 TEST_F(AudioAssets, SoundsLoadAndStartAndEndSilent)
 {
-    struct Case { const char* file; float min_s, max_s; };
-    const Case cases[] = {
-        {"thrust.wav", 0.10f, 0.25f}, {"blowback.wav", 0.05f, 0.40f},
-        {"explosion.wav", 0.50f, 1.00f}, {"collect.wav", 0.10f, 0.80f}};
+    struct Case {
+        const char* file;
+        float min_s, max_s;
+    };
+    const Case cases[] = {{"thrust.wav", 0.10f, 0.25f},
+                          {"blowback.wav", 0.05f, 0.40f},
+                          {"explosion.wav", 0.50f, 1.00f},
+                          {"collect.wav", 0.10f, 0.80f}};
     for (const Case& c : cases) {
         const std::string path = std::string("data/sfx/") + c.file;
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

@@ -10,7 +10,7 @@
 namespace {
 
 class Bullets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fresh_world();
@@ -71,15 +71,15 @@ struct EdgeCase {
 TEST_F(Bullets, AShotIsSpentWhenItsCornerLeavesTheFixedField)
 {
     const EdgeCase cases[] = {
-        {318, 100, 1, 0, true},    // x 319 stays
-        {319, 100, 1, 0, false},   // x 320 spent
-        {100, 238, 0, 1, true},    // y 239 stays
-        {100, 239, 0, 1, false},   // y 240 spent
-        {1, 100, -1, 0, true},     // x 0 stays
-        {0, 100, -1, 0, false},    // x -1 spent
-        {100, 1, 0, -1, true},     // y 0 stays
-        {100, 0, 0, -1, false},    // y -1 spent
-        {316, 236, 3, 3, true},    // the corner inside, the picture partly off screen
+        {318, 100, 1, 0, true},   // x 319 stays
+        {319, 100, 1, 0, false},  // x 320 spent
+        {100, 238, 0, 1, true},   // y 239 stays
+        {100, 239, 0, 1, false},  // y 240 spent
+        {1, 100, -1, 0, true},    // x 0 stays
+        {0, 100, -1, 0, false},   // x -1 spent
+        {100, 1, 0, -1, true},    // y 0 stays
+        {100, 0, 0, -1, false},   // y -1 spent
+        {316, 236, 3, 3, true},   // the corner inside, the picture partly off screen
     };
     for (const EdgeCase& c : cases) {
         spend_all_bullets();

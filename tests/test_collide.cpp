@@ -15,7 +15,7 @@
 namespace {
 
 class Collide : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fresh_world(1000);
@@ -147,10 +147,10 @@ TEST_F(Collide, AnAliensShotOnTheCraftEndsTheShotsOfThatFrame)
 {
     place_alien(0, Wanderer, 10, 30);
     place_alien(1, Gunner, 200, 30);
-    place_bullet(1, 15, 35, 0, 0, PLAYER_OWNER);  // lower slot: scores
-    place_bullet(2, 110, 110, 0, 0, 1);          // alien 1's shot on the craft
-    place_bullet(3, 205, 35, 0, 0, PLAYER_OWNER); // higher slot: not tested
-    place_alien(4, Chaser, 105, 105);             // would ram, but the craft explodes
+    place_bullet(1, 15, 35, 0, 0, PLAYER_OWNER);   // lower slot: scores
+    place_bullet(2, 110, 110, 0, 0, 1);            // alien 1's shot on the craft
+    place_bullet(3, 205, 35, 0, 0, PLAYER_OWNER);  // higher slot: not tested
+    place_alien(4, Chaser, 105, 105);              // would ram, but the craft explodes
     check_collisions();
     EXPECT_EQ(game.lives, 2);
     EXPECT_EQ(game.player.exploding, 1);

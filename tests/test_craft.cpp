@@ -19,7 +19,7 @@
 namespace {
 
 class Craft : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fresh_world(1000);
@@ -115,12 +115,13 @@ TEST_F(Craft, BrakingCutsEachComponentToAThirdTowardZero)
     struct Case {
         int v, once, twice;
     };
-    const Case cases[] = {{4, 1, 0},  {-5, -1, 0}, {6, 2, 0},  {-6, -2, 0}, {3, 1, 0},
-                          {-3, -1, 0}, {2, 0, 0},  {-1, 0, 0}, {0, 0, 0}};
+    const Case cases[] = {{4, 1, 0},   {-5, -1, 0}, {6, 2, 0},  {-6, -2, 0}, {3, 1, 0},
+                          {-3, -1, 0}, {2, 0, 0},   {-1, 0, 0}, {0, 0, 0}};
     for (int source : {0, 1, 2}) {  // Down key, button 4, button 13
         script_hold_key(SDLK_DOWN, source == 0);
-        SDL_Event record = source == 1 ? button_down(BUTTON_DOWN)
-                                       : source == 2 ? button_down(BUTTON_R) : none;
+        SDL_Event record = source == 1   ? button_down(BUTTON_DOWN)
+                           : source == 2 ? button_down(BUTTON_R)
+                                         : none;
         for (const Case& c : cases) {
             game.player.dx = c.v;
             game.player.dy = -c.v;

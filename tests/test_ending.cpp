@@ -93,7 +93,7 @@ bool still_running(pid_t pid)
 
 // A virtual X server of its own, on the first free display number.
 class VirtualDisplay {
-public:
+  public:
     VirtualDisplay()
     {
         int fds[2];
@@ -138,7 +138,7 @@ public:
         }
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int number_pipe_ = -1;  // open while the server runs: it may write again
     std::string name_;
@@ -146,7 +146,7 @@ private:
 
 // The game, started in the current (scratch) folder on display.
 class RunningGame {
-public:
+  public:
     RunningGame(const char* game, const std::string& display)
     {
         watch_ = inotify_init1(IN_CLOEXEC);
@@ -202,7 +202,7 @@ public:
         return false;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int watch_ = -1;
 };
@@ -234,7 +234,7 @@ constexpr Moment MOMENTS[] = {{"in the intro's fade", IN_THE_FADE_MS}, {"at the 
 }  // namespace
 
 class RealGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         game = game_program();
@@ -255,7 +255,8 @@ TEST_F(RealGame, ADisplayThatDiesEndsTheGameWithinFiveSecondsWithXlibsStatus)
         VirtualDisplay display;
         ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
         RunningGame run(game, display.name());
-        ASSERT_TRUE(run.table_read()) << display.name() << ": " << read_file("game.log") << read_file("xvfb.log");
+        ASSERT_TRUE(run.table_read())
+            << display.name() << ": " << read_file("game.log") << read_file("xvfb.log");
         std::this_thread::sleep_for(milliseconds(m.after_ms));
         ASSERT_TRUE(still_running(run.pid())) << read_file("game.log");
 
@@ -278,7 +279,8 @@ TEST_F(RealGame, TerminationSignalsEndItThroughTheExitHandlerWithTheTableIntact)
         for (const Moment& m : MOMENTS) {
             SCOPED_TRACE(std::string(strsignal(sig)) + " " + m.where);
             RunningGame run(game, display.name());
-            ASSERT_TRUE(run.table_read()) << display.name() << ": " << read_file("game.log") << read_file("xvfb.log");
+            ASSERT_TRUE(run.table_read())
+                << display.name() << ": " << read_file("game.log") << read_file("xvfb.log");
             std::this_thread::sleep_for(milliseconds(m.after_ms));
             ASSERT_TRUE(still_running(run.pid())) << read_file("game.log");
 

@@ -72,8 +72,16 @@ TEST(HighScoreCheck, AnEqualScoreGoesBelowTheRowItTies)
 
     check_high_score(400);
 
-    expect_rows({{"KXV", 1000}, {"QEN", 900}, {"YPV", 800}, {"GUZ", 700}, {"WZK", 600},
-                 {"R Y", 500}, {"QXF", 400}, {"AAA", 400}, {"N U", 300}, {"C X", 400}});
+    expect_rows({{"KXV", 1000},
+                 {"QEN", 900},
+                 {"YPV", 800},
+                 {"GUZ", 700},
+                 {"WZK", 600},
+                 {"R Y", 500},
+                 {"QXF", 400},
+                 {"AAA", 400},
+                 {"N U", 300},
+                 {"C X", 400}});
     EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(high_scores));
     // The leaderboard waited for the button: it was still drawn after the
     // Space that finished the entry.
@@ -126,8 +134,16 @@ TEST(HighScoreCheck, TheFirstRowPushesEveryRowDown)
     script_button(script_now() + 500, BUTTON_START, true);
     script_set_time_limit(script_now() + 10000);
     check_high_score(5000);
-    expect_rows({{"AAA", 5000}, {"KXV", 1000}, {"QEN", 900}, {"YPV", 800}, {"GUZ", 700},
-                 {"WZK", 600}, {"R Y", 500}, {"QXF", 400}, {"N U", 300}, {"C X", 400}});
+    expect_rows({{"AAA", 5000},
+                 {"KXV", 1000},
+                 {"QEN", 900},
+                 {"YPV", 800},
+                 {"GUZ", 700},
+                 {"WZK", 600},
+                 {"R Y", 500},
+                 {"QXF", 400},
+                 {"N U", 300},
+                 {"C X", 400}});
 }
 
 TEST(HighScoreEntry, LettersStepThroughTheRingBothWays)
@@ -137,8 +153,8 @@ TEST(HighScoreEntry, LettersStepThroughTheRingBothWays)
         char letter;
     };
     const Case cases[] = {
-        {1, 0, 'B'},  {25, 0, 'Z'}, {26, 0, '['}, {27, 0, '\\'}, {28, 0, ' '}, {29, 0, 'A'},
-        {0, 1, ' '},  {0, 2, '\\'}, {0, 3, '['},  {0, 4, 'Z'},   {0, 29, 'A'}, {3, 1, 'C'},
+        {1, 0, 'B'}, {25, 0, 'Z'}, {26, 0, '['}, {27, 0, '\\'}, {28, 0, ' '}, {29, 0, 'A'},
+        {0, 1, ' '}, {0, 2, '\\'}, {0, 3, '['},  {0, 4, 'Z'},   {0, 29, 'A'}, {3, 1, 'C'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.ups) + " up, " + std::to_string(c.downs) + " down");

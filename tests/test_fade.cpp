@@ -55,7 +55,8 @@ void record_screen(SDL_Surface* s)
 {
     std::vector<uint16_t> pixels;
     for (int y = 0; y < s->h; y++) {
-        const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         pixels.insert(pixels.end(), row, row + s->w);
     }
     frame_alphas.push_back(0);
@@ -66,7 +67,7 @@ void record_screen(SDL_Surface* s)
 }
 
 class Fade : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { begin(1000); }
     void TearDown() override
     {
@@ -122,7 +123,8 @@ void expect_two_second_sequence(const std::vector<int>& alphas, int first, int l
     EXPECT_EQ(alphas[51], 127);
     EXPECT_EQ(alphas[100], last);
     for (size_t i = 1; i < alphas.size(); i++)
-        EXPECT_EQ(first == 255 ? alphas[i] <= alphas[i - 1] : alphas[i] >= alphas[i - 1], true) << "frame " << i;
+        EXPECT_EQ(first == 255 ? alphas[i] <= alphas[i - 1] : alphas[i] >= alphas[i - 1], true)
+            << "frame " << i;
 }
 
 }  // namespace

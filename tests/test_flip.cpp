@@ -10,16 +10,14 @@ TEST(FlipWanted, AnUnchangedFrameWaitsUntilTheWindowWouldGoStale)
     ASSERT_NE(frame, nullptr);
     struct Step {
         uint32_t at_ms;
-        bool change;   // draw something new before asking
+        bool change;  // draw something new before asking
         bool wanted;
     } steps[] = {
-        {1000, false, true},   // the first frame is always shown
-        {1016, false, false},  // the same picture again
-        {1032, false, false},
-        {1048, true, true},    // one pixel changed
-        {1064, false, false},
-        {1297, false, false},  // 249 ms since the last one shown
-        {1298, false, true},   // 250 ms: shown again though unchanged
+        {1000, false, true},                         // the first frame is always shown
+        {1016, false, false},                        // the same picture again
+        {1032, false, false}, {1048, true, true},    // one pixel changed
+        {1064, false, false}, {1297, false, false},  // 249 ms since the last one shown
+        {1298, false, true},                         // 250 ms: shown again though unchanged
         {1314, false, false},
     };
     int n = 0;
@@ -63,7 +61,7 @@ TEST(FlipWanted, AChangeBelowTheFirstRowIsKeptInBothRowLayouts)
         row2[4] = 0x7F;  // a pixel of row 2
         EXPECT_TRUE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 changed";
         EXPECT_FALSE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 kept";
-        row2[4] = 0;     // and back
+        row2[4] = 0;  // and back
         EXPECT_TRUE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 changed back";
         EXPECT_FALSE(flip_wanted(frame, t += 16)) << layout.name << ": row 2 kept again";
         SDL_FreeSurface(frame);

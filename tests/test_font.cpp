@@ -76,7 +76,7 @@ Drawn drawn_at(int x, int y)
 }
 
 class Font : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         start_headless();

@@ -21,7 +21,7 @@
 namespace {
 
 class FramePixels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         start_headless(1000);
@@ -199,8 +199,7 @@ TEST_F(FramePixels, AMovedSpriteShowsAsADifference)
 
 bool same_pixels(SDL_Surface* a, SDL_Surface* b)
 {
-    if (!a || !b || a->w != b->w || a->h != b->h ||
-        a->format->BytesPerPixel != b->format->BytesPerPixel)
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->BytesPerPixel != b->format->BytesPerPixel)
         return false;
     SDL_LockSurface(a);
     SDL_LockSurface(b);

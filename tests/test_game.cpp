@@ -40,7 +40,7 @@ struct Seen {
 std::vector<Seen> seen;
 bool watch_menu = false;
 void (*on_flip)(SDL_Surface*) = nullptr;  // the test's own step, after noting
-SDL_Surface* kept = nullptr;                 // a copy of a flip a test chose
+SDL_Surface* kept = nullptr;              // a copy of a flip a test chose
 
 // The pause menu shows Resume highlighted at the top of its two items,
 // centred at y = 150.
@@ -61,9 +61,9 @@ bool pause_menu_shown(SDL_Surface* s)
 void note_flip(SDL_Surface* s)
 {
     const Entity& p = game.player;
-    seen.push_back({script_now(), game.level, game.lives, game.score, game.items_left,
-                    game.level_complete, p.heading, p.x, p.y, p.exploding, all_black(s), game,
-                    watch_menu && pause_menu_shown(s), channel_playing(CHANNEL_THRUST) != 0});
+    seen.push_back({script_now(), game.level, game.lives, game.score, game.items_left, game.level_complete,
+                    p.heading, p.x, p.y, p.exploding, all_black(s), game, watch_menu && pause_menu_shown(s),
+                    channel_playing(CHANNEL_THRUST) != 0});
     if (on_flip)
         on_flip(s);
 }
@@ -88,7 +88,7 @@ ChildResult play_in_child(void (*body)())
 }
 
 class GameLoop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fresh_world(1000);
@@ -111,9 +111,9 @@ struct LevelTwo {
     bool level_one_completed;
     uint32_t level_one_completed_at;
     bool level_two_started;
-    int aliens;            // 1 for each of slots 0 to 2 active, 100 for each beyond
-    int carried, moved;    // the craft's shots flying at level 1's end; those moved on one step
-    uint32_t gap;          // ms from level 1's end to level 2's first flip
+    int aliens;          // 1 for each of slots 0 to 2 active, 100 for each beyond
+    int carried, moved;  // the craft's shots flying at level 1's end; those moved on one step
+    uint32_t gap;        // ms from level 1's end to level 2's first flip
     int items_left, item5;
     int mismatched, opaque;  // the last level-complete flip against its picture
 };
@@ -177,8 +177,8 @@ TEST_F(GameLoop, ALevelCompletedLeadsToLevelTwoWithThreeAliensAndShotsStillFlyin
     // What went wrong first: the level never ended, or the next never began
     // (however the run was ended then, by the game or by the time limits).
     LevelTwo got{};
-    ASSERT_TRUE(read_report(r, &got) && got.level_one_completed)
-        << "level 1 was never completed\n" << r.out << r.err;
+    ASSERT_TRUE(read_report(r, &got) && got.level_one_completed) << "level 1 was never completed\n"
+                                                                 << r.out << r.err;
     ASSERT_TRUE(got.level_two_started)
         << "level 2 never started: level 1 was completed at " << got.level_one_completed_at
         << " and its picture shown, but no frame of level 2 followed\n"
@@ -287,11 +287,11 @@ void thrust_three_frames(SDL_Surface* s)
 
 // What the child saw of the frame in which Quit was chosen.
 struct QuitFrame {
-    bool turned;         // the heading changed in the quit frame
-    int dx, dy;          // the craft's drift then
+    bool turned;           // the heading changed in the quit frame
+    int dx, dy;            // the craft's drift then
     int moved_x, moved_y;  // how far it moved in that frame
-    int score;           // the game's score at the end
-    char row9_name[4];   // row 9 of the table after the entry screen
+    int score;             // the game's score at the end
+    char row9_name[4];     // row 9 of the table after the entry screen
     int32_t row9_score;
 };
 
@@ -371,13 +371,14 @@ constexpr int MAX_FRAMES_AFTER_RESUME = 256;
 
 // The explosion around the pause, as the child saw it.
 struct PausedExplosion {
-    bool paused;                  // a pause menu was seen, and two flips after it
-    int menu_exploding;           // the first menu frame's explosion flag
-    int before_exploding, before_frame;  // the flip before the menu
-    int first_exploding, first_frame;    // the first flip after Resume
-    int second_frame;                    // and the one after it
-    uint32_t gap;                        // ms from the last menu flip to the first after
-    int frames[MAX_FRAMES_AFTER_RESUME];  // from the first flip after Resume on: the explosion frame, -1 once reset
+    bool paused;                          // a pause menu was seen, and two flips after it
+    int menu_exploding;                   // the first menu frame's explosion flag
+    int before_exploding, before_frame;   // the flip before the menu
+    int first_exploding, first_frame;     // the first flip after Resume
+    int second_frame;                     // and the one after it
+    uint32_t gap;                         // ms from the last menu flip to the first after
+    int frames[MAX_FRAMES_AFTER_RESUME];  // from the first flip after Resume on: the explosion frame, -1 once
+                                          // reset
     int frame_count;
     int lives, x, y;  // once the craft is back
 };
@@ -453,7 +454,8 @@ TEST_F(GameLoop, ThePauseMenuOpensDuringTheExplosionWhichGoesOnAfterResume)
     // Then the explosion runs on, one frame at a time, to the reset.
     const std::vector<int> frames(got.frames, got.frames + got.frame_count);
     ASSERT_GE(frames.size(), 2u);
-    ASSERT_LT(frames.size(), static_cast<size_t>(MAX_FRAMES_AFTER_RESUME)) << "more flips after Resume than the report holds";
+    ASSERT_LT(frames.size(), static_cast<size_t>(MAX_FRAMES_AFTER_RESUME))
+        << "more flips after Resume than the report holds";
     EXPECT_EQ(frames.back(), -1);
     for (size_t i = 1; i + 1 < frames.size(); i++)
         EXPECT_TRUE(frames[i] == frames[i - 1] || frames[i] == frames[i - 1] + 1) << "flip " << i;
@@ -590,7 +592,7 @@ TEST_F(GameLoop, TheThrustSoundGoesOnTogglingThroughTheExplosion)
 // The first flip of a game that follows one lost in level 4 with the
 // level complete: the counters start afresh, the shots fly on.
 struct NewGame {
-    Seen first;           // the first flip
+    Seen first;  // the first flip
     Entity shot, alien_shot;
 };
 

@@ -28,12 +28,11 @@ std::string row_bytes(const char (&name)[4], int32_t score)
     return bytes;
 }
 
-const std::string DEFAULT_FILE =
-    std::string("KXV\0\xE8\x03\0\0", 8) + std::string("QEN\0\x84\x03\0\0", 8) +
-    std::string("YPV\0\x20\x03\0\0", 8) + std::string("GUZ\0\xBC\x02\0\0", 8) +
-    std::string("WZK\0\x58\x02\0\0", 8) + std::string("R Y\0\xF4\x01\0\0", 8) +
-    std::string("QXF\0\x90\x01\0\0", 8) + std::string("N U\0\x2C\x01\0\0", 8) +
-    std::string("C X\0\x90\x01\0\0", 8) + std::string("ZOT\0\x2C\x01\0\0", 8);
+const std::string DEFAULT_FILE = std::string("KXV\0\xE8\x03\0\0", 8) + std::string("QEN\0\x84\x03\0\0", 8) +
+                                 std::string("YPV\0\x20\x03\0\0", 8) + std::string("GUZ\0\xBC\x02\0\0", 8) +
+                                 std::string("WZK\0\x58\x02\0\0", 8) + std::string("R Y\0\xF4\x01\0\0", 8) +
+                                 std::string("QXF\0\x90\x01\0\0", 8) + std::string("N U\0\x2C\x01\0\0", 8) +
+                                 std::string("C X\0\x90\x01\0\0", 8) + std::string("ZOT\0\x2C\x01\0\0", 8);
 
 bool exists(const char* path) { return access(path, F_OK) == 0; }
 
@@ -51,9 +50,8 @@ constexpr uid_t NOBODY = 65534;
 // starting with "skip" when the rights cannot be dropped.
 std::string as_a_player_here(const std::function<std::string()>& body)
 {
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
-         setresuid(NOBODY, NOBODY, NOBODY) != 0))
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+                           setresuid(NOBODY, NOBODY, NOBODY) != 0))
         return std::string("skip: cannot drop to an unprivileged user: ") + std::strerror(errno);
     return body();
 }
@@ -192,8 +190,8 @@ TEST(HighScoreSave, PutsTheNewTableOnTheDiskBeforeItReplacesTheOld)
 {
     ScratchDir dir;
     ASSERT_TRUE(write_high_scores(sample_table(900)));
-    const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::Write, SaveStep::Sync,
-                                         SaveStep::Rename, SaveStep::SyncFolder};
+    const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::Write, SaveStep::Sync, SaveStep::Rename,
+                                         SaveStep::SyncFolder};
     EXPECT_EQ(logged_steps(), order) << "write, sync, rename, then sync the folder";
 }
 
@@ -277,8 +275,7 @@ TEST(HighScoreSave, AFolderThatRefusesTheTemporaryFileGetsTheTableWrittenInPlace
     EXPECT_TRUE(saved);
     EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(5)));
     EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
-    const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::InPlace, SaveStep::Write,
-                                         SaveStep::Sync};
+    const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::InPlace, SaveStep::Write, SaveStep::Sync};
     EXPECT_EQ(logged_steps(), order) << "written, then synced";
 }
 
@@ -370,9 +367,8 @@ TEST(HighScoreShared, ARefusedFolderWithAWritableTableStillSavesTheNewScore)
     ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1))));
     ASSERT_EQ(chmod(HIGH_SCORE_FILE, 0666), 0);
     ASSERT_EQ(chmod(".", 0555), 0);
-    std::string report = as_a_player([] {
-        return std::string(write_high_scores(sample_table(2)) ? "saved" : "lost");
-    });
+    std::string report =
+        as_a_player([] { return std::string(write_high_scores(sample_table(2)) ? "saved" : "lost"); });
     chmod(".", 0755);
     if (report.rfind("skip", 0) == 0)
         GTEST_SKIP() << report;
@@ -390,9 +386,8 @@ TEST(HighScoreShared, ATableThePlayerMayNotGiveAwayIsWrittenInPlace)
     ASSERT_EQ(chmod(".", 0777), 0);
     ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1))));
     ASSERT_EQ(chmod(HIGH_SCORE_FILE, 0666), 0);
-    std::string report = as_a_player([] {
-        return std::string(write_high_scores(sample_table(2)) ? "saved" : "lost");
-    });
+    std::string report =
+        as_a_player([] { return std::string(write_high_scores(sample_table(2)) ? "saved" : "lost"); });
     if (report.rfind("skip", 0) == 0)
         GTEST_SKIP() << report;
     EXPECT_EQ(report, "saved");

@@ -16,12 +16,11 @@ TEST(Deadline, DueFromItsTickOnAcrossTheWrap)
         uint32_t now, deadline;
         bool due;
     } cases[] = {
-        {1000, 1000, true},              // exactly at the deadline
-        {999, 1000, false},              // one millisecond early
-        {1001, 1000, true},
-        {5, 0xFFFFFFF0u, true},          // the counter wrapped after the deadline was set
-        {0xFFFFFFF0u, 5, false},         // the deadline lies past the wrap
-        {0x7FFFFFFFu, 0, true},          // the largest signed distance still counts as due
+        {1000, 1000, true},                               // exactly at the deadline
+        {999, 1000, false},                               // one millisecond early
+        {1001, 1000, true},      {5, 0xFFFFFFF0u, true},  // the counter wrapped after the deadline was set
+        {0xFFFFFFF0u, 5, false},                          // the deadline lies past the wrap
+        {0x7FFFFFFFu, 0, true},                           // the largest signed distance still counts as due
     };
     for (const Case& c : cases)
         EXPECT_EQ(deadline_due(c.now, c.deadline), c.due) << c.now << " vs " << c.deadline;
@@ -32,14 +31,13 @@ TEST(Pacing, WaitsOutTheRestOfTheFrameOnly)
     struct Case {
         uint32_t start, now, period, wait;
     } cases[] = {
-        {1000, 1000, 20, 20},
-        {1000, 1007, 20, 13},
-        {1000, 1020, 20, 0},   // the frame took its whole period
-        {1000, 1055, 40, 0},   // it overran: no catching up
+        {1000, 1000, 20, 20}, {1000, 1007, 20, 13}, {1000, 1020, 20, 0},  // the frame took its whole period
+        {1000, 1055, 40, 0},                                              // it overran: no catching up
         {1000, 1039, 40, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(frame_wait(c.start, c.now, c.period), c.wait) << c.start << "+" << c.period << " at " << c.now;
+        EXPECT_EQ(frame_wait(c.start, c.now, c.period), c.wait)
+            << c.start << "+" << c.period << " at " << c.now;
 }
 
 TEST(Pacing, PaceFrameAdvancesTheClockToTheEndOfThePeriod)
@@ -85,9 +83,12 @@ TEST(Random, MatchesTheGnuCLibrarysSequence)
         {1337u, {292616681, 1638893262, 255706927, 995816787, 588263094, 1540293802, 343418821, 903681492}},
         {42u, {71876166, 708592740, 1483128881, 907283241, 442951012, 537146758, 1366999021, 1854614940}},
         {127773u, {493846017, 862968434, 449042396, 327861683, 298324642, 1932931506, 416500945, 261703569}},
-        {2147483647u, {1065668062, 2142264300, 1066566375, 1064012770, 2141034222, 1065509725, 2135810236, 2139491828}},
-        {2147483648u, {1336741213, 1210407648, 1447044896, 337392383, 82502902, 538660432, 1313908778, 370221063}},
-        {4294967295u, {254925627, 1205188300, 366127624, 1401405153, 76053476, 1604170158, 1302235366, 362229243}},
+        {2147483647u,
+         {1065668062, 2142264300, 1066566375, 1064012770, 2141034222, 1065509725, 2135810236, 2139491828}},
+        {2147483648u,
+         {1336741213, 1210407648, 1447044896, 337392383, 82502902, 538660432, 1313908778, 370221063}},
+        {4294967295u,
+         {254925627, 1205188300, 366127624, 1401405153, 76053476, 1604170158, 1302235366, 362229243}},
     };
     for (const Case& c : cases) {
         seed_random(c.seed);
@@ -104,12 +105,18 @@ TEST(Random, MatchesTheGnuCLibrarysSequenceFarOut)
         int draw;
         int value;
     } cases[] = {
-        {1u, 30, 1101513929},          {1u, 31, 1801979802},
-        {1u, 1000, 981914693},         {1u, 100000, 1185112642},
-        {1337u, 30, 1740207247},       {1337u, 31, 1967080438},
-        {1337u, 1000, 1798726345},     {1337u, 100000, 825862024},
-        {4294967295u, 30, 1605621846}, {4294967295u, 31, 1943168218},
-        {4294967295u, 1000, 1216673817}, {4294967295u, 100000, 486254599},
+        {1u, 30, 1101513929},
+        {1u, 31, 1801979802},
+        {1u, 1000, 981914693},
+        {1u, 100000, 1185112642},
+        {1337u, 30, 1740207247},
+        {1337u, 31, 1967080438},
+        {1337u, 1000, 1798726345},
+        {1337u, 100000, 825862024},
+        {4294967295u, 30, 1605621846},
+        {4294967295u, 31, 1943168218},
+        {4294967295u, 1000, 1216673817},
+        {4294967295u, 100000, 486254599},
     };
     for (const Case& c : cases) {
         seed_random(c.seed);

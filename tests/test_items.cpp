@@ -11,7 +11,7 @@
 namespace {
 
 class Items : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fresh_world();

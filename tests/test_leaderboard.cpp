@@ -32,10 +32,9 @@ SDL_Surface* expected_page(const std::vector<Line>& lines)
 // The default table with glyphs 8 pixels wide and high: an 11-character
 // line starts at 116, a 10-character one at 120; rows 8 pixels apart.
 const std::vector<Line> DEFAULT_PAGE = {
-    {116, 5, "Leaderboard"},  {116, 25, "1. KXV 1000"}, {120, 33, "2. QEN 900"},
-    {120, 41, "3. YPV 800"},  {120, 49, "4. GUZ 700"},  {120, 57, "5. WZK 600"},
-    {120, 65, "6. R Y 500"},  {120, 73, "7. QXF 400"},  {120, 81, "8. N U 300"},
-    {120, 89, "9. C X 400"},  {116, 97, "10. ZOT 300"},
+    {116, 5, "Leaderboard"}, {116, 25, "1. KXV 1000"}, {120, 33, "2. QEN 900"},  {120, 41, "3. YPV 800"},
+    {120, 49, "4. GUZ 700"}, {120, 57, "5. WZK 600"},  {120, 65, "6. R Y 500"},  {120, 73, "7. QXF 400"},
+    {120, 81, "8. N U 300"}, {120, 89, "9. C X 400"},  {116, 97, "10. ZOT 300"},
 };
 
 // Runs the wait mode in a child on the default table and tells how it

@@ -127,11 +127,17 @@ TEST(Menu, EveryPressRestartsTheEightSeconds)
         std::vector<Span> spans;
     };
     const Case cases[] = {
-        {"a key on the menu page", 6000, true,
+        {"a key on the menu page",
+         6000,
+         true,
          {{2100, 14000, Page::Menu}, {14100, 19000, Page::Leaderboard}}},
-        {"a button on the menu page", 7000, false,
+        {"a button on the menu page",
+         7000,
+         false,
          {{2100, 15000, Page::Menu}, {15100, 19000, Page::Leaderboard}}},
-        {"a key on the leaderboard", 10000, true,
+        {"a key on the leaderboard",
+         10000,
+         true,
          {{8100, 10000, Page::Leaderboard}, {10040, 18000, Page::Menu}, {18100, 19000, Page::Leaderboard}}},
     };
     for (const Case& c : cases) {
@@ -156,9 +162,9 @@ TEST(Menu, APressOnAPageBringsTheMenuBackAndActsInTheSameFrame)
 {
     struct Case {
         const char* what;
-        uint32_t at;      // ms after entering: on the leaderboard or the credits
-        bool use_key;     // Space held, else button 15
-        int downs;        // taps of button 4 before choosing
+        uint32_t at;   // ms after entering: on the leaderboard or the credits
+        bool use_key;  // Space held, else button 15
+        int downs;     // taps of button 4 before choosing
         int result;
     };
     const Case cases[] = {
@@ -216,7 +222,7 @@ TEST(Menu, SelectionWrapsBothWays)
     };
     const Case cases[] = {
         {{}, 0},
-        {{BUTTON_UP}, 1},                 // up from the first wraps to the last
+        {{BUTTON_UP}, 1},  // up from the first wraps to the last
         {{BUTTON_DOWN}, 1},
         {{BUTTON_DOWN, BUTTON_DOWN}, 0},  // down from the last wraps to the first
         {{BUTTON_UP, BUTTON_UP}, 0},

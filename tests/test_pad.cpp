@@ -89,28 +89,27 @@ TEST(PadLayout, OnlySdl12CompatsControllerShapeIsStandard)
         {{22, 7, 0}, PAD_STANDARD},  // any pad through sdl12-compat's controller mode
         {{19, 0, 0}, PAD_RAW},       // the handheld's own pad
         {{15, 6, 1}, PAD_RAW},       // a controller presented raw (setting off)
-        {{22, 7, 1}, PAD_RAW},
-        {{21, 6, 0}, PAD_RAW},
-        {{-1, -1, -1}, PAD_RAW},     // no joystick 0
+        {{22, 7, 1}, PAD_RAW},      {{21, 6, 0}, PAD_RAW}, {{-1, -1, -1}, PAD_RAW},  // no joystick 0
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pad_layout(c.shape), c.layout) << c.shape.buttons << "/" << c.shape.axes << "/" << c.shape.hats;
+        EXPECT_EQ(pad_layout(c.shape), c.layout)
+            << c.shape.buttons << "/" << c.shape.axes << "/" << c.shape.hats;
 }
 
 TEST(PadTranslation, EveryStandardButtonPressesItsHandheldButton)
 {
     const int target[STD_BUTTONS] = {
-        BUTTON_B,      // A
-        BUTTON_R,      // B
-        PAD_NO_ROLE,   // X
-        PAD_NO_ROLE,   // Y
-        BUTTON_SELECT, // Back
-        PAD_NO_ROLE,   // Guide
-        BUTTON_START,  // Start
-        PAD_NO_ROLE, PAD_NO_ROLE,  // stick clicks
-        BUTTON_L, BUTTON_R,        // shoulders
-        BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT,
-        PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE,
+        BUTTON_B,                    // A
+        BUTTON_R,                    // B
+        PAD_NO_ROLE,                 // X
+        PAD_NO_ROLE,                 // Y
+        BUTTON_SELECT,               // Back
+        PAD_NO_ROLE,                 // Guide
+        BUTTON_START,                // Start
+        PAD_NO_ROLE,   PAD_NO_ROLE,  // stick clicks
+        BUTTON_L,      BUTTON_R,     // shoulders
+        BUTTON_UP,     BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT, PAD_NO_ROLE,
+        PAD_NO_ROLE,   PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE,  PAD_NO_ROLE,
     };
     start_headless(0);
     for (int b = 0; b < STD_BUTTONS; b++) {
@@ -134,16 +133,16 @@ TEST(PadTranslation, AButtonHeldByTwoControlsIsReleasedByTheLast)
         {hat(SDL_HAT_UP), ""},
         {button(STD_DPAD_UP, false), ""},
         {axis(STD_LEFT_Y, 0), ""},
-        {hat(SDL_HAT_CENTERED), "-0"},   // the last of the three lets go
-        {button(STD_B, true), "+13"},    // B and the right shoulder are both 13
+        {hat(SDL_HAT_CENTERED), "-0"},  // the last of the three lets go
+        {button(STD_B, true), "+13"},   // B and the right shoulder are both 13
         {button(STD_RIGHT_SHOULDER, true), ""},
         {button(STD_B, false), ""},
         {button(STD_RIGHT_SHOULDER, false), "-13"},
-        {button(STD_X, true), "+18"},    // buttons without a role share 18
+        {button(STD_X, true), "+18"},  // buttons without a role share 18
         {button(STD_Y, true), ""},
         {button(STD_X, false), ""},
         {button(STD_Y, false), "-18"},
-        {button(STD_A, false), ""},      // a release of what was never pressed
+        {button(STD_A, false), ""},  // a release of what was never pressed
     };
     for (const Step& s : steps)
         EXPECT_EQ(translate(s.in), s.out) << words(&s.in, 1);
@@ -159,10 +158,10 @@ TEST(PadTranslation, TheHatReleasesBeforeItPresses)
             const char* out;
         } steps[] = {
             {SDL_HAT_UP, "+0"},
-            {SDL_HAT_UP, ""},                        // no change, nothing
+            {SDL_HAT_UP, ""},  // no change, nothing
             {SDL_HAT_RIGHT, "-0 +6"},
             {SDL_HAT_RIGHTDOWN, "+4"},
-            {SDL_HAT_LEFTUP, "-6 -4 +0 +2"},         // one diagonal to the other
+            {SDL_HAT_LEFTUP, "-6 -4 +0 +2"},  // one diagonal to the other
             {SDL_HAT_LEFT, "-0"},
             {SDL_HAT_DOWN, "-2 +4"},
             {SDL_HAT_CENTERED, "-4"},
@@ -183,20 +182,20 @@ TEST(PadTranslation, TheLeftStickActsPastItsDeadZone)
         const char* out;
     } steps[] = {
         {STD_LEFT_X, 8000, ""},
-        {STD_LEFT_X, PAD_STICK_ON - 1, ""},        // still in the dead zone
+        {STD_LEFT_X, PAD_STICK_ON - 1, ""},  // still in the dead zone
         {STD_LEFT_X, PAD_STICK_ON, "+6"},
         {STD_LEFT_X, 32767, ""},
-        {STD_LEFT_X, PAD_STICK_OFF, ""},           // coming back: still held
+        {STD_LEFT_X, PAD_STICK_OFF, ""},  // coming back: still held
         {STD_LEFT_X, PAD_STICK_OFF - 1, "-6"},
-        {STD_LEFT_X, PAD_STICK_ON - 1, ""},        // going out again: not yet
+        {STD_LEFT_X, PAD_STICK_ON - 1, ""},  // going out again: not yet
         {STD_LEFT_X, -20000, "+2"},
-        {STD_LEFT_X, 20000, "-2 +6"},              // across the middle at once
+        {STD_LEFT_X, 20000, "-2 +6"},  // across the middle at once
         {STD_LEFT_X, -32768, "-6 +2"},
-        {STD_LEFT_Y, -20000, "+0"},                // up is negative
+        {STD_LEFT_Y, -20000, "+0"},  // up is negative
         {STD_LEFT_X, 0, "-2"},
         {STD_LEFT_Y, 32767, "-0 +4"},
         {STD_LEFT_Y, -PAD_STICK_OFF + 1, "-4"},
-        {2, 32767, ""},                            // right stick and triggers
+        {2, 32767, ""},  // right stick and triggers
         {3, -32768, ""},
         {4, 32767, ""},
         {5, 32767, ""},

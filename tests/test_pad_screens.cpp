@@ -63,9 +63,7 @@ void push_stick_y(uint32_t at_ms, int16_t value)
 // its time limit).
 int child_result(const std::function<int()>& body)
 {
-    ChildResult child = run_in_child([&body] {
-        report_to_parent(body());
-    });
+    ChildResult child = run_in_child([&body] { report_to_parent(body()); });
     if (!child.exited)
         return -2000;
     int result = 0;
@@ -238,10 +236,10 @@ TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
         script_set_time_limit(t + 60000, 97);
         script_button(t + 100, STD_DPAD_RIGHT, true);  // frames 5 .. 14 turn
         script_button(t + 300, STD_DPAD_RIGHT, false);
-        script_button(t + 500, STD_START, true);       // frame 25 pauses
+        script_button(t + 500, STD_START, true);  // frame 25 pauses
         script_button(t + 540, STD_START, false);
-        tap_hat(t + 700, SDL_HAT_DOWN);                // Quit highlighted
-        script_button(t + 900, STD_A, true);           // and chosen
+        tap_hat(t + 700, SDL_HAT_DOWN);       // Quit highlighted
+        script_button(t + 900, STD_A, true);  // and chosen
         run_game();
         FirstHeadings report{};
         for (size_t i = 0; i < report.headings.size() && i < headings.size(); i++)
@@ -253,7 +251,8 @@ TEST(PadScreens, AGameSteeredByAHeldDpadAndQuitFromThePauseMenu)
     FirstHeadings got{};
     ASSERT_TRUE(read_report(r, &got)) << r.out;
     EXPECT_EQ(std::vector<int>(got.headings.begin(), got.headings.begin() + got.count),
-              (std::vector<int>{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
+              (std::vector<int>{0, 0,  0,  0,  0,  1,  2,  3,  4,  5,  6,  7, 8,
+                                9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
 }
 
 // ---- initials entry -----------------------------------------------------
@@ -312,7 +311,7 @@ TEST(PadScreens, TheTitleAndTheLeaderboardGoOnWithStartOnly)
         int standard_button;
         int result;  // -1097: still waiting at the time limit
     } cases[] = {
-        {true, STD_START, 0}, {true, STD_A, -1097}, {true, STD_BACK, -1097},
+        {true, STD_START, 0},  {true, STD_A, -1097},  {true, STD_BACK, -1097},
         {false, STD_START, 0}, {false, STD_A, -1097}, {false, STD_BACK, -1097},
     };
     for (const Case& c : cases) {

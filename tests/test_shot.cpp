@@ -43,7 +43,7 @@ Picture read_png(const std::string& path)
 }
 
 class Shot : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override
     {
         start_headless();
@@ -55,8 +55,8 @@ protected:
             for (int x = 0; x < SHOT_W; x++) {
                 SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
                 SDL_FillRect(surface, &r,
-                             SDL_MapRGB(surface->format, static_cast<Uint8>(37 * x), static_cast<Uint8>(51 * y),
-                                        static_cast<Uint8>(200 - 9 * (x + y))));
+                             SDL_MapRGB(surface->format, static_cast<Uint8>(37 * x),
+                                        static_cast<Uint8>(51 * y), static_cast<Uint8>(200 - 9 * (x + y))));
             }
     }
     void TearDown() override { SDL_FreeSurface(surface); }

@@ -70,8 +70,8 @@ void pilot(SDL_Surface*)
         soak.losses++;
         game.lives = START_LIVES;
     }
-    const int alive = static_cast<int>(std::count_if(game.aliens.begin(), game.aliens.end(),
-                                                     [](const Entity& a) { return a.active == 1; }));
+    const int alive = static_cast<int>(
+        std::count_if(game.aliens.begin(), game.aliens.end(), [](const Entity& a) { return a.active == 1; }));
     int& most = soak.most_aliens[static_cast<size_t>(std::clamp(game.level, 0, LEVELS + 1))];
     most = std::max(most, alive);
     hold(pilot_keys(game, PilotAim::Items, true));

@@ -146,8 +146,7 @@ TEST(FatalSignal, EndsThroughTheExitHandlerWithTheNegatedSignalAsStatus)
         ChildResult r = crash_at_first_flip(sig, report_sdl_state);
         EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
         EXPECT_EQ(r.status, (-sig) & 255);  // 245 for SIGSEGV
-        EXPECT_NE(r.err.find("[SDL down]"), std::string::npos)
-            << "the exit handler shut SDL down: " << r.err;
+        EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler shut SDL down: " << r.err;
     }
 }
 
@@ -188,10 +187,7 @@ void raise_end_request() { raise(end_case.sig); }
 
 // The entry screen has made room for the new row: row 1 now repeats row 0
 // (the table's names are all different before).
-bool in_the_entry()
-{
-    return std::memcmp(&high_scores[0], &high_scores[1], sizeof(HighScoreEntry)) == 0;
-}
+bool in_the_entry() { return std::memcmp(&high_scores[0], &high_scores[1], sizeof(HighScoreEntry)) == 0; }
 
 // At each flip of the whole program: plays on to the moment, then
 // raises the signal there (or, for a save, inside the save's fsync).
@@ -280,7 +276,8 @@ TEST(EndRequest, EndsThroughTheExitHandlerWithTheNegatedSignalOnEveryScreen)
             ChildResult r = end_the_program_at({m.moment, sig}, &table);
             EXPECT_TRUE(r.exited) << "ended by signal " << -r.status;
             EXPECT_EQ(r.status, (-sig) & 255) << r.err;  // 241, 255, 254
-            EXPECT_NE(r.err.find("[SDL down]"), std::string::npos) << "the exit handler shut SDL down: " << r.err;
+            EXPECT_NE(r.err.find("[SDL down]"), std::string::npos)
+                << "the exit handler shut SDL down: " << r.err;
             EXPECT_EQ(table, table_bytes(lowly_table())) << "the table on disk is the one the game found";
         }
     }

@@ -108,10 +108,10 @@ TEST(BlitRegion, OffScreenAndMissingSurfacesDrawQuietly)
     start_headless();
     SDL_Surface* sprite = make_rgba_surface(24, 24, 0xFFFFFFFF);
     ChildResult r = run_in_child([sprite] {
-        blit_region(sprite, screen, 0, 0, 310, 230, 24, 24);   // partly off
-        blit_region(sprite, screen, 0, 0, -100, -100, 24, 24); // wholly off
+        blit_region(sprite, screen, 0, 0, 310, 230, 24, 24);    // partly off
+        blit_region(sprite, screen, 0, 0, -100, -100, 24, 24);  // wholly off
         blit_region(sprite, screen, 0, 0, 400, 10, 24, 24);
-        blit_region(nullptr, screen, 0, 0, 0, 0, 24, 24);      // a picture that never loaded
+        blit_region(nullptr, screen, 0, 0, 0, 0, 24, 24);  // a picture that never loaded
         blit_region(sprite, nullptr, 0, 0, 0, 0, 24, 24);
     });
     EXPECT_EQ(r.status, 0);

@@ -75,24 +75,35 @@ TEST(TgaReader, RefusesWithItsExactMessage)
     const std::vector<Refusal> cases = {
         {"uncompressed true-colour", with([](TgaHeader& h) { h.image_type = 2; }),
          "LoadTargaImage: unsupported image type (2)"},
-        {"colour map: the image type is not looked at",
-         with([](TgaHeader& h) { h.colourmap_type = 1; h.image_type = 9; }),
+        {"colour map: the image type is not looked at", with([](TgaHeader& h) {
+             h.colourmap_type = 1;
+             h.image_type = 9;
+         }),
          "LoadTargaImage: unsupported colormap type (1)"},
-        {"colour map before everything else",
-         with([](TgaHeader& h) { h.colourmap_type = 1; h.image_type = 2; h.descriptor = 0x30; h.depth = 16; }),
+        {"colour map before everything else", with([](TgaHeader& h) {
+             h.colourmap_type = 1;
+             h.image_type = 2;
+             h.descriptor = 0x30;
+             h.depth = 16;
+         }),
          "LoadTargaImage: unsupported colormap type (1)"},
-        {"image type before origin", with([](TgaHeader& h) { h.image_type = 2; h.descriptor = 0x10; }),
+        {"image type before origin", with([](TgaHeader& h) {
+             h.image_type = 2;
+             h.descriptor = 0x10;
+         }),
          "LoadTargaImage: unsupported image type (2)"},
         {"right-to-left bottom", with([](TgaHeader& h) { h.descriptor = 0x10; }),
          "LoadTargaImage: unsupported image origin"},
         {"right-to-left top", with([](TgaHeader& h) { h.descriptor = 0x30; }),
          "LoadTargaImage: unsupported image origin"},
-        {"origin before depth", with([](TgaHeader& h) { h.descriptor = 0x38; h.depth = 16; }),
+        {"origin before depth", with([](TgaHeader& h) {
+             h.descriptor = 0x38;
+             h.depth = 16;
+         }),
          "LoadTargaImage: unsupported image origin"},
         {"16-bit", with([](TgaHeader& h) { h.depth = 16; }),
          "LoadTargaImage: unsupported image depth (16)\n"},
-        {"8-bit", with([](TgaHeader& h) { h.depth = 8; }),
-         "LoadTargaImage: unsupported image depth (8)\n"},
+        {"8-bit", with([](TgaHeader& h) { h.depth = 8; }), "LoadTargaImage: unsupported image depth (8)\n"},
         {"empty file", "", "LoadTargaImage: file too short for its header\n"},
         {"17 header bytes", header_2x2.substr(0, 17), "LoadTargaImage: file too short for its header\n"},
         {"no packet", header_2x2, "LoadTargaImage: file ends before its first pixel\n"},
@@ -103,7 +114,11 @@ TEST(TgaReader, RefusesWithItsExactMessage)
          tga_header(header(2, 2, 32)) + tga_run_packet(v24(1, 2, 3), 4),
          "LoadTargaImage: file ends before its first pixel\n"},
         {"image ID running past the end",
-         [] { TgaHeader h = header(1, 1); h.id_length = 200; return tga_header(h) + tga_run_packet(v24(1, 2, 3), 1); }(),
+         [] {
+             TgaHeader h = header(1, 1);
+             h.id_length = 200;
+             return tga_header(h) + tga_run_packet(v24(1, 2, 3), 1);
+         }(),
          "LoadTargaImage: file ends before its first pixel\n"},
     };
     for (const Refusal& c : cases) {
@@ -170,7 +185,8 @@ TEST(TgaReader, PacketsRunAcrossTheEndOfARow)
     // of 5 puts one pixel at its end and four on the row above.
     const uint32_t a = rgba(10, 0, 0, 255), b = rgba(20, 0, 0, 255), c = rgba(30, 0, 0, 255);
     const uint32_t r = rgba(7, 8, 9, 255);
-    std::string file = tga_header(header(4, 2)) + tga_raw_packet({v24(10, 0, 0), v24(20, 0, 0), v24(30, 0, 0)}) +
+    std::string file = tga_header(header(4, 2)) +
+                       tga_raw_packet({v24(10, 0, 0), v24(20, 0, 0), v24(30, 0, 0)}) +
                        tga_run_packet(v24(7, 8, 9), 5);
     std::string err;
     SDL_Surface* image = load_bytes(file, &err);
@@ -178,8 +194,8 @@ TEST(TgaReader, PacketsRunAcrossTheEndOfARow)
     SDL_FreeSurface(image);
 
     // A raw packet across the row end, top-left.
-    file = tga_header(header(2, 2, 24, 0x20)) + tga_raw_packet({v24(10, 0, 0), v24(20, 0, 0), v24(30, 0, 0)}) +
-           tga_run_packet(v24(7, 8, 9), 1);
+    file = tga_header(header(2, 2, 24, 0x20)) +
+           tga_raw_packet({v24(10, 0, 0), v24(20, 0, 0), v24(30, 0, 0)}) + tga_run_packet(v24(7, 8, 9), 1);
     image = load_bytes(file, &err);
     expect_pixels(image, 2, 2, {a, b, c, r});
     SDL_FreeSurface(image);
@@ -201,9 +217,10 @@ TEST(TgaReader, ThirtyTwoBitKeepsAlphaTwentyFourBitIsOpaqueWithoutAlphaMask)
 {
     start_headless();
     std::string err;
-    SDL_Surface* with_alpha = load_bytes(
-        tga_header(header(3, 1, 32, 0x28)) + tga_raw_packet({v32(1, 2, 3, 0), v32(4, 5, 6, 128), v32(7, 8, 9, 255)}),
-        &err);
+    SDL_Surface* with_alpha =
+        load_bytes(tga_header(header(3, 1, 32, 0x28)) +
+                       tga_raw_packet({v32(1, 2, 3, 0), v32(4, 5, 6, 128), v32(7, 8, 9, 255)}),
+                   &err);
     expect_pixels(with_alpha, 3, 1, {rgba(1, 2, 3, 0), rgba(4, 5, 6, 128), rgba(7, 8, 9, 255)});
     ASSERT_NE(with_alpha, nullptr);
     EXPECT_EQ(with_alpha->format->Rmask, 0x000000FFu);
@@ -268,8 +285,8 @@ TEST(TgaReader, AFileThatEndsLaterRepeatsTheLastValue)
     SDL_FreeSurface(image);
 
     // The last value cut short: the last whole value carries on.
-    image = load_bytes(tga_header(header(2, 1, 32, 0x20)) + '\x01' + v32(1, 2, 3, 4) + v32(5, 6, 7, 8).substr(0, 3),
-                       &err);
+    image = load_bytes(
+        tga_header(header(2, 1, 32, 0x20)) + '\x01' + v32(1, 2, 3, 4) + v32(5, 6, 7, 8).substr(0, 3), &err);
     expect_pixels(image, 2, 1, {rgba(1, 2, 3, 4), rgba(1, 2, 3, 4)});
     SDL_FreeSurface(image);
 }

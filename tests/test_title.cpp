@@ -45,8 +45,8 @@ struct TitleRun {
     int result = -1;
     int flips = 0;
     bool ended_black = false;
-    uint32_t ended_ms = 0;       // virtual time of return, after t0
-    bool music_playing = false;  // the title music still played on return
+    uint32_t ended_ms = 0;          // virtual time of return, after t0
+    bool music_playing = false;     // the title music still played on return
     std::vector<uint32_t> toggles;  // when the prompt appeared or vanished, after t0
     ChildResult child;
 };
@@ -74,7 +74,7 @@ TitleRun run_title(const std::function<void(uint32_t t0)>& script)
     FrontData data;
     TitleRun run;
     run.child = run_in_child([&script] {
-        free_fonts();  // the title loads its own
+        free_fonts();                 // the title loads its own
         std::atexit(release_sounds);  // as the exit handler does
         const uint32_t t0 = script_now();
         script(t0);

@@ -39,7 +39,7 @@ TEST(WindowKey, FullScreenKeysAreTheWindowsAndEveryOtherKeyIsTheGames)
 // the key fields' place in SDL_Event.
 TEST(WindowKey, OtherEventsPassEvenWhenTheirBytesReadAsF11)
 {
-    const Uint8 types[] = {SDL_QUIT, SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_MOUSEBUTTONDOWN,
+    const Uint8 types[] = {SDL_QUIT,        SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_MOUSEBUTTONDOWN,
                            SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE};
     for (Uint8 type : types) {
         SDL_Event e = key_event(SDLK_F11, true, KMOD_LALT);

@@ -27,17 +27,13 @@ TEST(World, StartsWithLevelOneThreeLivesAndEverythingElseZero)
     EXPECT_EQ(game.score, 0);
 }
 
-TEST(World, EntityIsFourteenSigned32BitFields)
-{
-    EXPECT_EQ(sizeof(Entity), 14 * sizeof(int32_t));
-}
+TEST(World, EntityIsFourteenSigned32BitFields) { EXPECT_EQ(sizeof(Entity), 14 * sizeof(int32_t)); }
 
 TEST(World, DirectionStepOfEveryHeading)
 {
     // Heading 0 up, 4 right, 8 down, 12 left; each turn is clockwise.
-    const int expected[16][2] = {{0, -2}, {1, -2}, {1, -1}, {2, -1}, {2, 0},  {2, 1},
-                                 {1, 1},  {1, 2},  {0, 2},  {-1, 2}, {-1, 1}, {-2, 1},
-                                 {-2, 0}, {-2, -1}, {-1, -1}, {-1, -2}};
+    const int expected[16][2] = {{0, -2}, {1, -2}, {1, -1}, {2, -1}, {2, 0},  {2, 1},   {1, 1},   {1, 2},
+                                 {0, 2},  {-1, 2}, {-1, 1}, {-2, 1}, {-2, 0}, {-2, -1}, {-1, -1}, {-1, -2}};
     for (int h = 0; h < 16; h++) {
         Step s = direction_step(h);
         EXPECT_EQ(s.dx, expected[h][0]) << "heading " << h;

@@ -114,8 +114,8 @@ void enter_high_score(int score, int row)
     }
 
     HighScoreEntry& earned = high_scores[row];
-    std::snprintf(earned.name, sizeof earned.name, "%c%c%c",
-                  entry.letters[0], entry.letters[1], entry.letters[2]);
+    std::snprintf(earned.name, sizeof earned.name, "%c%c%c", entry.letters[0], entry.letters[1],
+                  entry.letters[2]);
     earned.score = score;
     // A failed save keeps the row in memory for the rest of the run.
     write_high_scores(high_scores);

@@ -92,10 +92,7 @@ bool save_table(const HighScoreTable& table)
 
 }  // namespace
 
-bool read_high_scores(HighScoreTable& table)
-{
-    return read_table(table) == ReadResult::Whole;
-}
+bool read_high_scores(HighScoreTable& table) { return read_table(table) == ReadResult::Whole; }
 
 bool write_high_scores(const HighScoreTable& table)
 {
@@ -108,10 +105,7 @@ bool write_high_scores(const HighScoreTable& table)
     return saved;
 }
 
-bool write_default_high_scores()
-{
-    return write_high_scores(default_table());
-}
+bool write_default_high_scores() { return write_high_scores(default_table()); }
 
 void load_high_scores()
 {

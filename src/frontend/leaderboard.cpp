@@ -31,8 +31,7 @@ void draw_page(SDL_Surface* target, SDL_Surface* background, const HighScoreTabl
         // A name read from a foreign file may fill its four bytes with no
         // zero byte: never read past them.
         char row[40];
-        std::snprintf(row, sizeof row, "%i. %.4s %i",
-                      i + 1, table[i].name, static_cast<int>(table[i].score));
+        std::snprintf(row, sizeof row, "%i. %.4s %i", i + 1, table[i].name, static_cast<int>(table[i].score));
         draw_centred(target, FIRST_ROW_Y + i * line_height(), row);
     }
     // Placed by the width of "- Start -", so it stands one glyph left of
@@ -51,8 +50,7 @@ bool player_leaves()
     bool leave = false;
     SDL_Event event;
     while (poll_event(&event)) {
-        if (quit_requested(event) || button_pressed(event, BUTTON_START) ||
-            key_pressed(event, SDLK_SPACE))
+        if (quit_requested(event) || button_pressed(event, BUTTON_START) || key_pressed(event, SDLK_SPACE))
             leave = true;
     }
     return leave;

@@ -31,12 +31,12 @@ enum AttractPhase : int { PHASE_MENU = 0, PHASE_LEADERBOARD = 1, PHASE_CREDITS =
 // selected, item 1 unselected, item 1 selected.
 using ItemFiles = std::array<const char*, 4>;
 constexpr std::array<ItemFiles, 3> ITEM_FILES = {{
-    {"data/gfx/men_play_nosel.png", "data/gfx/men_play_sel.png",
-     "data/gfx/men_quit_nosel.png", "data/gfx/men_quit_sel.png"},
-    {"data/gfx/men_resume_nosel.png", "data/gfx/men_resume_sel.png",
-     "data/gfx/men_quit_nosel.png", "data/gfx/men_quit_sel.png"},
-    {"data/gfx/men_yes_nosel.png", "data/gfx/men_yes_sel.png",
-     "data/gfx/men_no_nosel.png", "data/gfx/men_no_sel.png"},
+    {"data/gfx/men_play_nosel.png", "data/gfx/men_play_sel.png", "data/gfx/men_quit_nosel.png",
+     "data/gfx/men_quit_sel.png"},
+    {"data/gfx/men_resume_nosel.png", "data/gfx/men_resume_sel.png", "data/gfx/men_quit_nosel.png",
+     "data/gfx/men_quit_sel.png"},
+    {"data/gfx/men_yes_nosel.png", "data/gfx/men_yes_sel.png", "data/gfx/men_no_nosel.png",
+     "data/gfx/men_no_sel.png"},
 }};
 
 using ItemPictures = std::array<SDL_Surface*, 4>;
@@ -71,8 +71,7 @@ int draw_item(SDL_Surface* picture, int y)
 
 // The menu itself: background, selection from the held keys and the
 // record, both items, flip. Returns the chosen item or NO_CHOICE.
-int menu_frame(SDL_Surface* background, const ItemPictures& items, const SDL_Event& record,
-               int& selection)
+int menu_frame(SDL_Surface* background, const ItemPictures& items, const SDL_Event& record, int& selection)
 {
     if (background)
         blit_region(background, screen, 0, 0, 0, 0, background->w, background->h);

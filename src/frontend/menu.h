@@ -3,9 +3,9 @@
 #include <SDL/SDL.h>
 
 enum MenuMode : int {
-    MENU_MAIN = 0,   // Play / Quit over data/gfx/menu.bmp, with attract cycle
-    MENU_PAUSE = 1,  // Resume / Quit over the caller's picture
-    MENU_YES_NO = 2, // Yes / No over the caller's picture (unused)
+    MENU_MAIN = 0,    // Play / Quit over data/gfx/menu.bmp, with attract cycle
+    MENU_PAUSE = 1,   // Resume / Quit over the caller's picture
+    MENU_YES_NO = 2,  // Yes / No over the caller's picture (unused)
 };
 
 // The item a menu ends with: the first (Play, Resume) or the second (Quit).

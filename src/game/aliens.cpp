@@ -127,10 +127,7 @@ void wrap(Entity& alien)
 
 }  // namespace
 
-SDL_Surface* alien_image(int32_t kind)
-{
-    return kind >= 0 && kind < KINDS ? alien_images[kind] : nullptr;
-}
+SDL_Surface* alien_image(int32_t kind) { return kind >= 0 && kind < KINDS ? alien_images[kind] : nullptr; }
 
 int wave_size(int level)
 {
@@ -160,6 +157,8 @@ void spawn_wave()
         // which for slots 2, 5 and 8 is not the kind the alien gets.
         const int aw = width_of(kind);
         const int ah = height_of(kind);
+        // The spawn spots as a table, one slot a line.
+        // clang-format off
         switch (i) {
         case 0: x = 0; y = ALIEN_TOP; break;
         case 1: x = (w - aw) / 2; y = ALIEN_TOP; break;
@@ -171,6 +170,7 @@ void spawn_wave()
         case 7: x = w - aw; y = (h - ah) / 2; break;
         default: break;
         }
+        // clang-format on
         alien.x = x;
         alien.y = y;
         if (++spawned == SPAWNS_PER_KIND) {
@@ -214,8 +214,8 @@ void draw_aliens()
         if (alien.exploding == 0)
             blit_whole(alien_image(alien.kind), alien.x, alien.y);
         else
-            blit_region(explode_image, screen, FRAME_SIZE * alien.frame, 0, alien.x, alien.y,
-                        FRAME_SIZE, FRAME_SIZE);
+            blit_region(explode_image, screen, FRAME_SIZE * alien.frame, 0, alien.x, alien.y, FRAME_SIZE,
+                        FRAME_SIZE);
     }
 }
 

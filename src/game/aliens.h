@@ -9,10 +9,10 @@ enum AlienKind : int32_t {
     Gunner = 2,    // chases, wanders and fires aimed shots
 };
 
-constexpr int ALIEN_TOP = 20;                 // no alien stands higher
-constexpr uint32_t ALIEN_WAKE_MS = 2000;      // spawn to first think
-constexpr uint32_t ALIEN_THINK_MS = 20;       // end of one think to the next
-constexpr int ALIEN_EXPLOSION_FRAMES = 5;     // frames 0 to 5 are shown
+constexpr int ALIEN_TOP = 20;              // no alien stands higher
+constexpr uint32_t ALIEN_WAKE_MS = 2000;   // spawn to first think
+constexpr uint32_t ALIEN_THINK_MS = 20;    // end of one think to the next
+constexpr int ALIEN_EXPLOSION_FRAMES = 5;  // frames 0 to 5 are shown
 
 // The picture of an alien kind; null for a kind outside 0..2 or before
 // the sprites are loaded. Drawn by draw_aliens, tested by the collisions.

@@ -3,7 +3,7 @@
 #include <SDL/SDL.h>
 #include <cstdint>
 
-constexpr int CRAFT_MAX_SPEED = 4;          // pixels per frame, each axis
+constexpr int CRAFT_MAX_SPEED = 4;  // pixels per frame, each axis
 constexpr uint32_t FIRE_INTERVAL_MS = 100;
 constexpr int CRAFT_EXPLOSION_FRAMES = 5;
 constexpr uint32_t CRAFT_FIRST_FRAME_MS = 30;  // explosion frame 0

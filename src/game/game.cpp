@@ -110,10 +110,7 @@ void play_frame(GameRun& run)
 
 // ---- level end ----------------------------------------------------------
 
-void show_picture(SDL_Surface* picture)
-{
-    fade(screen, picture, FADE_SECONDS, FADE_IN);
-}
+void show_picture(SDL_Surface* picture) { fade(screen, picture, FADE_SECONDS, FADE_IN); }
 
 }  // namespace
 

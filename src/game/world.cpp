@@ -19,12 +19,6 @@ Step direction_step(int32_t heading)
     return direction_table[heading];
 }
 
-bool timer_due(int32_t next_time)
-{
-    return deadline_due(get_ticks(), static_cast<uint32_t>(next_time));
-}
+bool timer_due(int32_t next_time) { return deadline_due(get_ticks(), static_cast<uint32_t>(next_time)); }
 
-int32_t timer_in(uint32_t ms)
-{
-    return static_cast<int32_t>(get_ticks() + ms);
-}
+int32_t timer_in(uint32_t ms) { return static_cast<int32_t>(get_ticks() + ms); }

@@ -42,14 +42,14 @@ constexpr int POWER_ITEM_SLOTS = 26;
 
 // Everything a running game knows. One global record for the whole run.
 struct GameState {
-    int32_t level;           // from 1; a wave holds level + 1 aliens, at most 10
-    int32_t lives;           // craft left; the game ends at 0 or less
-    int32_t score;           // points of the current game
-    int32_t items_left;      // power items still to collect this level
-    int32_t level_complete;  // 1 once items_left reached 0 this level
-    Entity player;                                   // the craft
-    std::array<Entity, BULLET_SLOTS> bullets;        // every shot
-    std::array<Entity, ALIEN_SLOTS> aliens;          // slot = owner id of its shots
+    int32_t level;                             // from 1; a wave holds level + 1 aliens, at most 10
+    int32_t lives;                             // craft left; the game ends at 0 or less
+    int32_t score;                             // points of the current game
+    int32_t items_left;                        // power items still to collect this level
+    int32_t level_complete;                    // 1 once items_left reached 0 this level
+    Entity player;                             // the craft
+    std::array<Entity, BULLET_SLOTS> bullets;  // every shot
+    std::array<Entity, ALIEN_SLOTS> aliens;    // slot = owner id of its shots
     std::array<Entity, POWER_ITEM_SLOTS> power_items;
 };
 
@@ -68,22 +68,22 @@ struct Step {
 };
 constexpr std::array<Step, 16> direction_table = {{
     //  dx  dy        heading
-    {0, -2},      //  0 up
-    {1, -2},      //  1
-    {1, -1},      //  2
-    {2, -1},      //  3
-    {2, 0},       //  4 right
-    {2, 1},       //  5
-    {1, 1},       //  6
-    {1, 2},       //  7
-    {0, 2},       //  8 down
-    {-1, 2},      //  9
-    {-1, 1},      // 10
-    {-2, 1},      // 11
-    {-2, 0},      // 12 left
-    {-2, -1},     // 13
-    {-1, -1},     // 14
-    {-1, -2},     // 15
+    {0, -2},   //  0 up
+    {1, -2},   //  1
+    {1, -1},   //  2
+    {2, -1},   //  3
+    {2, 0},    //  4 right
+    {2, 1},    //  5
+    {1, 1},    //  6
+    {1, 2},    //  7
+    {0, 2},    //  8 down
+    {-1, 2},   //  9
+    {-1, 1},   // 10
+    {-2, 1},   // 11
+    {-2, 0},   // 12 left
+    {-2, -1},  // 13
+    {-1, -1},  // 14
+    {-1, -2},  // 15
 }};
 
 // The step of a heading; any value outside 0..15 gives (0, 0). Used by the

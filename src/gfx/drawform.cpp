@@ -66,8 +66,8 @@ struct Copy {
 struct DrawingForm {
     SDL_Surface* picture;
     std::vector<Piece> pieces;
-    bool sprite;              // one of the run-long sprite images
-    std::vector<Copy> copies; // made by copy_region so far
+    bool sprite;               // one of the run-long sprite images
+    std::vector<Copy> copies;  // made by copy_region so far
 };
 std::vector<DrawingForm> drawing_forms;
 
@@ -82,8 +82,8 @@ constexpr int PLAIN_BELOW_WIDTH = 8;
 
 uint32_t alpha_at(const SDL_Surface* picture, int x, int y)
 {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
-                                                        y * picture->pitch);
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch);
     return (row[x] & picture->format->Amask) >> picture->format->Ashift;
 }
 
@@ -126,8 +126,8 @@ std::vector<SDL_Rect> visible_areas(const SDL_Surface* picture, const SDL_Rect& 
             return {cell};
         if (band.size() > MAX_PIECES_PER_BAND) {
             const int left = band.front().x, right = band.back().x + band.back().w;
-            band = {{static_cast<Sint16>(left), static_cast<Sint16>(top),
-                     static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)}};
+            band = {{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+                     static_cast<Uint16>(bottom - top)}};
         }
         areas.insert(areas.end(), band.begin(), band.end());
         top = bottom;
@@ -141,8 +141,8 @@ std::vector<SDL_Rect> visible_areas(const SDL_Surface* picture, const SDL_Rect& 
 SDL_Surface* piece_of(SDL_Surface* picture, const SDL_Rect& area)
 {
     const SDL_PixelFormat* f = picture->format;
-    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, 32,
-                                             f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* copy =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (!copy || SDL_LockSurface(copy) != 0) {
         SDL_FreeSurface(copy);
         return nullptr;
@@ -195,8 +195,8 @@ int blit_pieces(const DrawingForm& form, const SDL_Rect& from, const SDL_Rect& t
             continue;
         SDL_Rect part = {static_cast<Sint16>(left - piece.area.x), static_cast<Sint16>(top - piece.area.y),
                          static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)};
-        SDL_Rect at = {static_cast<Sint16>(to.x + (left - from.x)), static_cast<Sint16>(to.y + (top - from.y)),
-                       part.w, part.h};
+        SDL_Rect at = {static_cast<Sint16>(to.x + (left - from.x)),
+                       static_cast<Sint16>(to.y + (top - from.y)), part.w, part.h};
         if (SDL_BlitSurface(piece.surface, &part, screen, &at) != 0)
             result = -1;
     }
@@ -211,13 +211,14 @@ void add_drawing_form(SDL_Surface* picture, int cell_w, bool sprite)
     const SDL_Surface* display = SDL_GetVideoSurface();
     if (!display || display->format->BitsPerPixel != 16)
         return;
-    if (!picture || picture->format->BytesPerPixel != 4 || picture->format->Amask == 0 ||
-        cell_w <= 0 || SDL_LockSurface(picture) != 0)
+    if (!picture || picture->format->BytesPerPixel != 4 || picture->format->Amask == 0 || cell_w <= 0 ||
+        SDL_LockSurface(picture) != 0)
         return;
     DrawingForm form{picture, {}, sprite, {}};
     std::vector<SDL_Rect> areas;
     for (int x = 0; x < picture->w; x += cell_w) {
-        const SDL_Rect cell = {static_cast<Sint16>(x), 0, static_cast<Uint16>(std::min(cell_w, picture->w - x)),
+        const SDL_Rect cell = {static_cast<Sint16>(x), 0,
+                               static_cast<Uint16>(std::min(cell_w, picture->w - x)),
                                static_cast<Uint16>(picture->h)};
         const std::vector<SDL_Rect> found = visible_areas(picture, cell);
         areas.insert(areas.end(), found.begin(), found.end());
@@ -265,9 +266,8 @@ bool fill_kept_copy(SDL_Surface* picture, int x, int y, int w, int h, SDL_Surfac
     auto form = drawing_form_of(picture);
     if (form == drawing_forms.end())
         return false;
-    auto kept = std::find_if(form->copies.begin(), form->copies.end(), [=](const Copy& c) {
-        return c.x == x && c.y == y && c.w == w && c.h == h;
-    });
+    auto kept = std::find_if(form->copies.begin(), form->copies.end(),
+                             [=](const Copy& c) { return c.x == x && c.y == y && c.w == w && c.h == h; });
     if (kept == form->copies.end() || SDL_LockSurface(copy) != 0)
         return false;
     const size_t row = static_cast<size_t>(w) * 4;
@@ -285,7 +285,8 @@ void keep_copy(SDL_Surface* picture, int x, int y, int w, int h, SDL_Surface* co
     const size_t row = static_cast<size_t>(w) * 4;
     Copy made{x, y, w, h, std::vector<uint8_t>(row * h)};
     for (int r = 0; r < h; r++)
-        std::memcpy(made.bytes.data() + r * row, static_cast<const uint8_t*>(copy->pixels) + r * copy->pitch, row);
+        std::memcpy(made.bytes.data() + r * row, static_cast<const uint8_t*>(copy->pixels) + r * copy->pitch,
+                    row);
     SDL_UnlockSurface(copy);
     form->copies.push_back(std::move(made));
 }

@@ -26,10 +26,7 @@ Uint8 alpha_of(float level)
 }
 
 // The effect's length in milliseconds, as a float.
-float duration_ms(int seconds)
-{
-    return static_cast<float>(static_cast<uint32_t>(seconds) * 1000u);
-}
+float duration_ms(int seconds) { return static_cast<float>(static_cast<uint32_t>(seconds) * 1000u); }
 
 // The level after the time from last to now: elapsed / duration x step,
 // in that order, in single precision. The unsigned difference keeps a

@@ -31,8 +31,8 @@ void free_sheet(SDL_Surface*& sheet)
 SDL_Surface* text_picture(SDL_Surface* sheet, const char* text, int width)
 {
     const SDL_PixelFormat* f = sheet->format;
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, sheet->h, f->BitsPerPixel,
-                                                f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, sheet->h, f->BitsPerPixel, f->Rmask,
+                                                f->Gmask, f->Bmask, f->Amask);
     if (!picture)
         return nullptr;
     const Uint32 key = f->colorkey;
@@ -48,10 +48,7 @@ SDL_Surface* text_picture(SDL_Surface* sheet, const char* text, int width)
     return picture;
 }
 
-SDL_Surface* sheet_for(int red)
-{
-    return red == INVERSE_RED ? inverse_font : normal_font;
-}
+SDL_Surface* sheet_for(int red) { return red == INVERSE_RED ? inverse_font : normal_font; }
 
 }  // namespace
 
@@ -100,10 +97,7 @@ int text_width(const char* text)
     return static_cast<int>(std::strlen(text)) * glyph_width(normal_font);
 }
 
-int line_height()
-{
-    return normal_font ? normal_font->h : 0;
-}
+int line_height() { return normal_font ? normal_font->h : 0; }
 
 void blit_text(SDL_Surface* destination, SDL_Surface* sheet, const char* text, int x, int y)
 {
@@ -123,12 +117,12 @@ void blit_text(SDL_Surface* destination, SDL_Surface* sheet, const char* text, i
     // One destination rectangle for the whole string: when SDL clips a
     // glyph at the left or top edge it moves the rectangle there, and the
     // following glyphs carry on from the moved position.
-    SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y),
-                   static_cast<Uint16>(gw), static_cast<Uint16>(sheet->h)};
+    SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(gw),
+                   static_cast<Uint16>(sheet->h)};
     for (size_t i = 0; i < n; i++) {
         int cell = static_cast<unsigned char>(text[i]);
-        SDL_Rect from = {static_cast<Sint16>(cell * gw), 0,
-                         static_cast<Uint16>(gw), static_cast<Uint16>(sheet->h)};
+        SDL_Rect from = {static_cast<Sint16>(cell * gw), 0, static_cast<Uint16>(gw),
+                         static_cast<Uint16>(sheet->h)};
         SDL_BlitSurface(sheet, &from, destination, &to);
         to.x = static_cast<Sint16>(to.x + gw);
     }
@@ -151,7 +145,8 @@ void draw_text_line(TextLine& line, int x, int y, const char* text, int red)
     const int width = static_cast<int>(std::min<size_t>(length, (screen->w - x) / gw)) * gw;
     if (width == 0)
         return;
-    if (!line.picture || line.sheet != sheet || line.picture->w != width || std::strcmp(line.text, text) != 0) {
+    if (!line.picture || line.sheet != sheet || line.picture->w != width ||
+        std::strcmp(line.text, text) != 0) {
         free_text_line(line);
         line.picture = text_picture(sheet, text, width);
         if (!line.picture) {

@@ -34,8 +34,8 @@ void load_sprite_images()
 void free_sprite_images()
 {
     free_sprite_forms();
-    for (SDL_Surface** image : {&power_image, &bullet_image, &player_image, &explode_image,
-                                &alien_images[0], &alien_images[1], &alien_images[2]}) {
+    for (SDL_Surface** image : {&power_image, &bullet_image, &player_image, &explode_image, &alien_images[0],
+                                &alien_images[1], &alien_images[2]}) {
         SDL_FreeSurface(*image);
         *image = nullptr;
     }

@@ -70,17 +70,16 @@ void free_image(SDL_Surface* picture)
     SDL_FreeSurface(picture);
 }
 
-void blit_region(SDL_Surface* source, SDL_Surface* destination,
-                 int sx, int sy, int dx, int dy, int w, int h)
+void blit_region(SDL_Surface* source, SDL_Surface* destination, int sx, int sy, int dx, int dy, int w, int h)
 {
     // sdl12-compat dereferences a null surface; a missing picture draws nothing.
     if (!source || !destination)
         return;
     // SDL_Rect keeps the low 16 bits of each value.
-    SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy),
-                     static_cast<Uint16>(w), static_cast<Uint16>(h)};
-    SDL_Rect to = {static_cast<Sint16>(dx), static_cast<Sint16>(dy),
-                   static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w),
+                     static_cast<Uint16>(h)};
+    SDL_Rect to = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), static_cast<Uint16>(w),
+                   static_cast<Uint16>(h)};
     // Onto the screen, a picture with a drawing form is drawn through it.
     int result = 0;
     if (destination != screen || !blit_drawing_form(source, from, to, &result))

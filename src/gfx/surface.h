@@ -43,8 +43,7 @@ void free_image(SDL_Surface* picture);
 // destination, clipped by SDL. A failure is printed as "Error: %s\n" when
 // SDL's error text is longer than one character. A null surface is
 // skipped (nothing is drawn).
-void blit_region(SDL_Surface* source, SDL_Surface* destination,
-                 int sx, int sy, int dx, int dy, int w, int h);
+void blit_region(SDL_Surface* source, SDL_Surface* destination, int sx, int sy, int dx, int dy, int w, int h);
 
 // Blits a whole picture with its top-left corner at (x, y) on the screen.
 void blit_whole(SDL_Surface* image, int x, int y);

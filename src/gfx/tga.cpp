@@ -36,10 +36,10 @@ constexpr uint32_t MASK_A = 0xFF000000;
 // Where the next decoded pixel goes, and how many are still to come.
 struct Cursor {
     SDL_Surface* surface;
-    bool bottom_up;     // rows stored bottom to top (origin 0x00)
+    bool bottom_up;  // rows stored bottom to top (origin 0x00)
     int column;
     int row;
-    uint64_t left;      // up to 65535 x 65535
+    uint64_t left;  // up to 65535 x 65535
 };
 
 // One pixel value as the surface stores it: R, G, B, A.
@@ -63,8 +63,8 @@ bool read_pixel_value(FILE* file, int file_bytes, Pixel* pixel)
 void store(Cursor& at, const Pixel& pixel)
 {
     SDL_Surface* s = at.surface;
-    size_t offset = static_cast<size_t>(at.row) * static_cast<size_t>(s->pitch) +
-                    static_cast<size_t>(at.column) * 4;
+    size_t offset =
+        static_cast<size_t>(at.row) * static_cast<size_t>(s->pitch) + static_cast<size_t>(at.column) * 4;
     std::memcpy(static_cast<uint8_t*>(s->pixels) + offset, pixel.bytes, 4);
     at.left--;
     if (++at.column == s->w) {
@@ -162,8 +162,8 @@ SDL_Surface* read_image(FILE* file)
     int width = header[WIDTH] | header[WIDTH + 1] << 8;
     int height = header[HEIGHT] | header[HEIGHT + 1] << 8;
     bool with_alpha = header[DEPTH] == 32;
-    SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 32, MASK_R, MASK_G, MASK_B,
-                                                with_alpha ? MASK_A : 0);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(0, width, height, 32, MASK_R, MASK_G, MASK_B, with_alpha ? MASK_A : 0);
     if (!surface) {
         std::fprintf(stderr, "LoadTargaImage: failed to create image surface: %s\n", SDL_GetError());
         return nullptr;

@@ -6,10 +6,7 @@ uint32_t get_ticks() { return sys_ticks(); }
 
 void delay_ms(uint32_t ms) { sys_delay(ms); }
 
-bool deadline_due(uint32_t now, uint32_t deadline)
-{
-    return static_cast<int32_t>(now - deadline) >= 0;
-}
+bool deadline_due(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
 
 uint32_t frame_wait(uint32_t frame_start, uint32_t now, uint32_t period_ms)
 {

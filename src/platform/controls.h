@@ -5,15 +5,15 @@
 
 // Button numbers of the handheld's pad (joystick 0).
 enum PadButton : int {
-    BUTTON_UP = 0,       // thrust, selection up, letter up
-    BUTTON_LEFT = 2,     // turn anticlockwise
-    BUTTON_DOWN = 4,     // brake, selection down, letter down
-    BUTTON_RIGHT = 6,    // turn clockwise
-    BUTTON_START = 8,    // pause, go on, finish initials, leave leaderboard
-    BUTTON_SELECT = 9,   // leave a menu with its first item
-    BUTTON_L = 12,       // previous letter
-    BUTTON_R = 13,       // next letter; brake
-    BUTTON_B = 15,       // choose; fire
+    BUTTON_UP = 0,      // thrust, selection up, letter up
+    BUTTON_LEFT = 2,    // turn anticlockwise
+    BUTTON_DOWN = 4,    // brake, selection down, letter down
+    BUTTON_RIGHT = 6,   // turn clockwise
+    BUTTON_START = 8,   // pause, go on, finish initials, leave leaderboard
+    BUTTON_SELECT = 9,  // leave a menu with its first item
+    BUTTON_L = 12,      // previous letter
+    BUTTON_R = 13,      // next letter; brake
+    BUTTON_B = 15,      // choose; fire
 };
 
 // Takes at most one pending event into the screen's last-event record;

@@ -70,10 +70,7 @@ void exit_on_fatal_signal(int sig)
 
 }  // namespace
 
-void catch_fatal_signals()
-{
-    catch_signals(FATAL_SIGNALS, exit_on_fatal_signal, SA_NODEFER);
-}
+void catch_fatal_signals() { catch_signals(FATAL_SIGNALS, exit_on_fatal_signal, SA_NODEFER); }
 
 void catch_end_requests()
 {

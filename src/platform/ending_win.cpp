@@ -118,15 +118,9 @@ DWORD WINAPI watchdog(void*)
 
 }  // namespace
 
-void catch_fatal_signals()
-{
-    SetUnhandledExceptionFilter(exit_on_crash);
-}
+void catch_fatal_signals() { SetUnhandledExceptionFilter(exit_on_crash); }
 
-void catch_end_requests()
-{
-    SetConsoleCtrlHandler(note_console_event, TRUE);
-}
+void catch_end_requests() { SetConsoleCtrlHandler(note_console_event, TRUE); }
 
 void end_if_requested()
 {

@@ -21,8 +21,8 @@ bool flip_wanted(SDL_Surface* surface, uint32_t now_ms)
         return true;
     const size_t row_bytes = static_cast<size_t>(surface->w) * surface->format->BytesPerPixel;
     const size_t size = row_bytes * static_cast<size_t>(surface->h);
-    const bool same_shape = surface->w == last_w && surface->h == last_h &&
-                            surface->format->BytesPerPixel == last_bpp;
+    const bool same_shape =
+        surface->w == last_w && surface->h == last_h && surface->format->BytesPerPixel == last_bpp;
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return true;
@@ -31,9 +31,8 @@ bool flip_wanted(SDL_Surface* surface, uint32_t now_ms)
     // when the shape changed); the rows above it are already kept.
     int changed = 0;
     if (same_shape) {
-        while (changed < surface->h &&
-               std::memcmp(last_frame.data() + changed * row_bytes, pixels + changed * surface->pitch,
-                           row_bytes) == 0)
+        while (changed < surface->h && std::memcmp(last_frame.data() + changed * row_bytes,
+                                                   pixels + changed * surface->pitch, row_bytes) == 0)
             changed++;
     }
     const bool same = same_shape && changed == surface->h;

@@ -22,10 +22,8 @@ constexpr std::array<int, STD_BUTTONS> STANDARD_TARGET = {
     BUTTON_L,       // left shoulder: previous letter
     BUTTON_R,       // right shoulder: next letter, brake
     BUTTON_UP,      // d-pad
-    BUTTON_DOWN,
-    BUTTON_LEFT,
-    BUTTON_RIGHT,
-    PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE, PAD_NO_ROLE,
+    BUTTON_DOWN,   BUTTON_LEFT, BUTTON_RIGHT, PAD_NO_ROLE, PAD_NO_ROLE,
+    PAD_NO_ROLE,   PAD_NO_ROLE, PAD_NO_ROLE,  PAD_NO_ROLE,
 };
 
 // Every control that can hold a handheld button has a bit: the standard

@@ -25,9 +25,21 @@ PadLayout pad_layout(const PadShape& shape);
 
 // Buttons of the standard layout (SDL_GameControllerButton's order).
 enum StandardButton : int {
-    STD_A = 0, STD_B, STD_X, STD_Y, STD_BACK, STD_GUIDE, STD_START,
-    STD_LEFT_STICK, STD_RIGHT_STICK, STD_LEFT_SHOULDER, STD_RIGHT_SHOULDER,
-    STD_DPAD_UP, STD_DPAD_DOWN, STD_DPAD_LEFT, STD_DPAD_RIGHT,
+    STD_A = 0,
+    STD_B,
+    STD_X,
+    STD_Y,
+    STD_BACK,
+    STD_GUIDE,
+    STD_START,
+    STD_LEFT_STICK,
+    STD_RIGHT_STICK,
+    STD_LEFT_SHOULDER,
+    STD_RIGHT_SHOULDER,
+    STD_DPAD_UP,
+    STD_DPAD_DOWN,
+    STD_DPAD_LEFT,
+    STD_DPAD_RIGHT,
     STD_BUTTONS = 21,  // the last ones: misc, four paddles, touchpad
 };
 

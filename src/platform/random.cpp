@@ -17,7 +17,7 @@ constexpr int RANDOM_DISCARDS = 10 * RANDOM_WORDS;
 // Park-Miller: x * MULTIPLIER modulo MODULUS, worked by Schrage's method
 // with MODULUS = MULTIPLIER * SCHRAGE_Q + SCHRAGE_R.
 constexpr int32_t PARK_MILLER_MULTIPLIER = 16807;
-constexpr int32_t PARK_MILLER_MODULUS = 2147483647;  // 2^31 - 1
+constexpr int32_t PARK_MILLER_MODULUS = 2147483647;                          // 2^31 - 1
 constexpr int32_t SCHRAGE_Q = PARK_MILLER_MODULUS / PARK_MILLER_MULTIPLIER;  // 127773
 constexpr int32_t SCHRAGE_R = PARK_MILLER_MODULUS % PARK_MILLER_MULTIPLIER;  // 2836
 

@@ -98,9 +98,8 @@ void sync_folder(const std::string& folder)
 bool keep_owner_and_mode(int fd, const struct stat& old)
 {
     struct stat made;
-    bool owner_kept = fstat(fd, &made) == 0 &&
-                      ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) ||
-                       fchown(fd, old.st_uid, old.st_gid) == 0);
+    bool owner_kept = fstat(fd, &made) == 0 && ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) ||
+                                                fchown(fd, old.st_uid, old.st_gid) == 0);
     fchmod(fd, old.st_mode & 07777);
     return owner_kept;
 }
@@ -115,10 +114,7 @@ bool write_in_place(const std::string& path, const unsigned char* bytes, size_t 
 
 // Whether this process may write the file at path itself (its effective
 // ids, as a set-group-id games binary has).
-bool writable(const std::string& path)
-{
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
+bool writable(const std::string& path) { return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
 
 }  // namespace
 

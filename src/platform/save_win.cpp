@@ -65,8 +65,8 @@ bool write_in_place(const std::wstring& path, const unsigned char* bytes, size_t
 {
     if (!reach_save_step(SaveStep::InPlace))
         return false;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file != INVALID_HANDLE_VALUE && write_whole_and_close(file, bytes, size);
 }
 
@@ -77,12 +77,10 @@ bool replace(const std::wstring& temp, const std::wstring& target)
     if (!reach_save_step(SaveStep::Rename))
         return false;
     for (int attempt = 0; attempt < REPLACE_TRIES; attempt++) {
-        if (MoveFileExW(temp.c_str(), target.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         const DWORD error = GetLastError();
-        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
-            error != ERROR_LOCK_VIOLATION)
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
             return false;
         Sleep(REPLACE_RETRY_MS);
     }
@@ -100,10 +98,9 @@ bool save_replacing(const char* name, const unsigned char* bytes, size_t size)
     if (had_file && (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
 
-    HANDLE file = reach_save_step(SaveStep::Open)
-                      ? CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr)
-                      : INVALID_HANDLE_VALUE;
+    HANDLE file = reach_save_step(SaveStep::Open) ? CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                                  : INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE)
         return had_file && write_in_place(target, bytes, size);
     if (write_whole_and_close(file, bytes, size) && replace(temp, target))

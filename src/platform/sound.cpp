@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int AUDIO_RATE = 22050;       // Hz
-constexpr int AUDIO_CHANNELS = 2;       // stereo
-constexpr int AUDIO_BUFFER = 256;       // sample frames
+constexpr int AUDIO_RATE = 22050;  // Hz
+constexpr int AUDIO_CHANNELS = 2;  // stereo
+constexpr int AUDIO_BUFFER = 256;  // sample frames
 
 constexpr std::array<const char*, 4> sound_files = {
     "data/sfx/thrust.wav",     // SOUND_THRUST

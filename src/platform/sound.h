@@ -13,12 +13,12 @@ constexpr int SOUND_SLOTS = 7;
 // The mixer channel of each purpose; a new sound on a channel cuts off
 // the one it was playing.
 enum SoundChannel : int {
-    CHANNEL_THRUST = 0,          // the craft's thrust
-    CHANNEL_CRAFT_EXPLOSION = 1, // the craft destroyed
-    CHANNEL_COLLECT = 2,         // a power item collected
-    CHANNEL_ALIEN_EXPLOSION = 3, // an alien destroyed
-    CHANNEL_ALIEN_SHOT = 5,      // a gunner fires
-    CHANNEL_CRAFT_SHOT = 6,      // the craft fires
+    CHANNEL_THRUST = 0,           // the craft's thrust
+    CHANNEL_CRAFT_EXPLOSION = 1,  // the craft destroyed
+    CHANNEL_COLLECT = 2,          // a power item collected
+    CHANNEL_ALIEN_EXPLOSION = 3,  // an alien destroyed
+    CHANNEL_ALIEN_SHOT = 5,       // a gunner fires
+    CHANNEL_CRAFT_SHOT = 6,       // the craft fires
 };
 
 // Opens the audio device (22050 Hz, 16-bit stereo, 256-frame buffer) and

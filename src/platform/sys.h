@@ -19,7 +19,6 @@ struct PadShape {
     int buttons, axes, hats;
 };
 
-
 // Milliseconds since SDL started (SDL_GetTicks); wraps after 49.7 days.
 uint32_t sys_ticks();
 

@@ -17,22 +17,13 @@ namespace {
 void (*exit_hook)(int) = nullptr;
 
 #ifdef __GLIBC__
-void run_exit_hook(int status, void*)
-{
-    exit_hook(status);
-}
+void run_exit_hook(int status, void*) { exit_hook(status); }
 #elif defined(_WIN32)
 int status_given = 0;
 
-void run_exit_hook_without_status()
-{
-    exit_hook(status_given);
-}
+void run_exit_hook_without_status() { exit_hook(status_given); }
 #else
-void run_exit_hook_without_status()
-{
-    exit_hook(0);
-}
+void run_exit_hook_without_status() { exit_hook(0); }
 #endif
 
 }  // namespace

@@ -222,10 +222,7 @@ void script_pad(int buttons, int axes, int hats) { pad_shape = {buttons, axes, h
 
 void script_hold_key(SDLKey key, bool held) { keys[key] = held; }
 
-int script_pending()
-{
-    return static_cast<int>(scripted.size() + pending.size());
-}
+int script_pending() { return static_cast<int>(scripted.size() + pending.size()); }
 
 void script_set_flip_cost(uint32_t ms) { flip_cost_ms = ms; }
 

@@ -52,6 +52,9 @@ bool slept_since_flip = true;
 // 0 when the browser refused (storage disabled, a private window's quota)
 // or gave no answer within 5 s; the game then plays on with its table in
 // memory. The wait gives the browser its turn (ASYNCIFY).
+// The JavaScript inside EM_ASYNC_JS and EM_ASM is left as written: clang-format
+// would split its => and !== tokens.
+// clang-format off
 EM_ASYNC_JS(int, sync_saves, (const char* dir, int populate), {
     const path = UTF8ToString(dir);
     return await new Promise((resolve) => {
@@ -67,6 +70,7 @@ EM_ASYNC_JS(int, sync_saves, (const char* dir, int populate), {
         });
     });
 });
+// clang-format on
 
 }  // namespace
 
@@ -74,11 +78,13 @@ void sys_prepare_files(const char* kept_file)
 {
     if (chdir(GAME_DIR) != 0)
         std::perror(GAME_DIR);
+    // clang-format off
     EM_ASM({
         const dir = UTF8ToString($0);
         FS.mkdir(dir);
         FS.mount(IDBFS, {}, dir);
     }, SAVE_DIR);
+    // clang-format on
     sync_saves(SAVE_DIR, 1);
     const std::string target = std::string(SAVE_DIR) + "/" + kept_file;
     if (symlink(target.c_str(), kept_file) != 0)

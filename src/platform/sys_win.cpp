@@ -73,11 +73,10 @@ bool folder_writable()
 // (its dummy video driver, as in a test), where no one would see it.
 void say_folder_is_not_writable(const std::wstring& folder)
 {
-    const std::wstring text =
-        L"brax cannot write in its folder,\n" + folder +
-        L"\n\nThe game plays, but the high-score table will not be kept.\n"
-        L"Unpack brax into a folder of your own (your Documents or Desktop, say) "
-        L"and start it from there.";
+    const std::wstring text = L"brax cannot write in its folder,\n" + folder +
+                              L"\n\nThe game plays, but the high-score table will not be kept.\n"
+                              L"Unpack brax into a folder of your own (your Documents or Desktop, say) "
+                              L"and start it from there.";
     std::fprintf(stderr, "%s\n", narrow(text).c_str());
     std::fflush(stderr);
     char driver[16] = "";

@@ -55,8 +55,7 @@ bool armed(const char* point)
         pause();
 }
 
-template <typename F>
-F next_definition(const char* name)
+template <typename F> F next_definition(const char* name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }

@@ -23,17 +23,14 @@ std::vector<std::string> window_calls;
 int icon_w = 0, icon_h = 0;
 bool icon_alpha = false, icon_mask = false;
 
-template <typename F>
-F sdl_own(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
+template <typename F> F sdl_own(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
 
 }  // namespace
 
 extern "C" void SDL_WM_SetCaption(const char* title, const char* icon)
 {
-    window_calls.push_back(std::string("caption ") + (title ? title : "(none)") + " / " + (icon ? icon : "(none)"));
+    window_calls.push_back(std::string("caption ") + (title ? title : "(none)") + " / " +
+                           (icon ? icon : "(none)"));
     sdl_own<void (*)(const char*, const char*)>("SDL_WM_SetCaption")(title, icon);
 }
 
@@ -62,14 +59,15 @@ extern "C" int SDL_WM_ToggleFullScreen(SDL_Surface* surface)
 namespace {
 
 class SdlWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         static bool up = false;
         if (!up) {
             ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
             window_calls.clear();
-            ASSERT_NE(sys_set_video_mode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF), nullptr) << SDL_GetError();
+            ASSERT_NE(sys_set_video_mode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF), nullptr)
+                << SDL_GetError();
             opened_with = window_calls;
             up = true;
         }
@@ -89,7 +87,8 @@ std::vector<std::string> SdlWindow::opened_with;
 TEST_F(SdlWindow, TheWindowOpensWithItsTitleAndIcon)
 {
     const std::vector<std::string> order = {"caption brax / brax", "icon", "mode"};
-    EXPECT_EQ(opened_with, order) << "title and icon are given before the mode, so the window opens with them";
+    EXPECT_EQ(opened_with, order)
+        << "title and icon are given before the mode, so the window opens with them";
     char* title = nullptr;
     char* icon_title = nullptr;
     SDL_WM_GetCaption(&title, &icon_title);

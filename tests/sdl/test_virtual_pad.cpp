@@ -95,7 +95,8 @@ std::string events_seen()
     SDL_Event e;
     while (poll_event(&e)) {
         if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP)
-            s += std::string(" ") + (e.type == SDL_JOYBUTTONDOWN ? "+" : "-") + std::to_string(e.jbutton.button);
+            s += std::string(" ") + (e.type == SDL_JOYBUTTONDOWN ? "+" : "-") +
+                 std::to_string(e.jbutton.button);
         else if (e.type == SDL_JOYAXISMOTION)
             s += " axis" + std::to_string(e.jaxis.axis) + "=" + std::to_string(e.jaxis.value);
         else if (e.type == SDL_JOYHATMOTION)
@@ -105,7 +106,8 @@ std::string events_seen()
 }
 
 // The child's whole run; prints its lines and ends the process.
-[[noreturn]] void run_pad(const Sdl2& sdl2, const Pad& pad, const char* preset, const std::vector<Move>& moves)
+[[noreturn]] void run_pad(const Sdl2& sdl2, const Pad& pad, const char* preset,
+                          const std::vector<Move>& moves)
 {
     alarm(60);  // a hang ends the child, and the parent reports it
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
@@ -279,17 +281,12 @@ TEST(VirtualPad, AControllerSDL2KnowsDrivesTheHandheldsButtons)
         e.push_back({{'h', 0, v, 20}, ""});
     const Expect axes[] = {
         {{'a', 0, 10000, 20}, ""},  // the left stick, inside the dead zone
-        {{'a', 0, 30000, 20}, "+6"},
-        {{'a', 0, 0, 20}, "-6"},
-        {{'a', 0, -30000, 20}, "+2"},
-        {{'a', 0, 0, 20}, "-2"},
-        {{'a', 1, -30000, 20}, "+0"},
-        {{'a', 1, 0, 20}, "-0"},
-        {{'a', 1, 30000, 20}, "+4"},
-        {{'a', 1, 0, 20}, "-4"},
-        {{'a', 2, 30000, 20}, ""},  // the right stick
-        {{'a', 3, -30000, 20}, ""},
-        {{'a', 4, 30000, 20}, ""},  // the triggers
+        {{'a', 0, 30000, 20}, "+6"},  {{'a', 0, 0, 20}, "-6"},
+        {{'a', 0, -30000, 20}, "+2"}, {{'a', 0, 0, 20}, "-2"},
+        {{'a', 1, -30000, 20}, "+0"}, {{'a', 1, 0, 20}, "-0"},
+        {{'a', 1, 30000, 20}, "+4"},  {{'a', 1, 0, 20}, "-4"},
+        {{'a', 2, 30000, 20}, ""},                                // the right stick
+        {{'a', 3, -30000, 20}, ""},   {{'a', 4, 30000, 20}, ""},  // the triggers
         {{'a', 5, 30000, 20}, ""},
     };
     e.insert(e.end(), std::begin(axes), std::end(axes));
@@ -307,10 +304,8 @@ TEST(VirtualPad, APadSDL2DoesNotKnowKeepsItsRawNumbers)
         e.push_back({{'b', b, 0, 20}, "-" + std::to_string(b)});
     }
     const Expect hat[] = {
-        {{'h', 0, SDL_HAT_UP, 20}, "+0"},
-        {{'h', 0, SDL_HAT_RIGHT, 20}, "-0 +6"},
-        {{'h', 0, SDL_HAT_DOWN, 20}, "-6 +4"},
-        {{'h', 0, SDL_HAT_LEFT, 20}, "-4 +2"},
+        {{'h', 0, SDL_HAT_UP, 20}, "+0"},       {{'h', 0, SDL_HAT_RIGHT, 20}, "-0 +6"},
+        {{'h', 0, SDL_HAT_DOWN, 20}, "-6 +4"},  {{'h', 0, SDL_HAT_LEFT, 20}, "-4 +2"},
         {{'h', 0, SDL_HAT_CENTERED, 20}, "-2"},
     };
     e.insert(e.end(), std::begin(hat), std::end(hat));

@@ -28,8 +28,7 @@ void report_bytes_to_parent(const void* bytes, size_t size)
         std::fprintf(stderr, "report_to_parent outside run_in_child\n");
         std::abort();
     }
-    if (ftruncate(report_fd, 0) != 0 ||
-        pwrite(report_fd, bytes, size, 0) != static_cast<ssize_t>(size)) {
+    if (ftruncate(report_fd, 0) != 0 || pwrite(report_fd, bytes, size, 0) != static_cast<ssize_t>(size)) {
         std::perror("report_to_parent");
         std::abort();
     }
@@ -71,4 +70,3 @@ ChildResult run_in_child(const std::function<void()>& body)
     unlink(report_tmpl);
     return result;
 }
-

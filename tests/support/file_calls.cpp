@@ -17,8 +17,7 @@ bool recording = false;
 void (*sync_hook)() = nullptr;
 std::vector<FileCall> calls;
 
-template <typename F>
-F next_definition(const char* name)
+template <typename F> F next_definition(const char* name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }

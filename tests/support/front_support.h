@@ -29,13 +29,13 @@ constexpr uint32_t ITEM1_ON = 0x00FCF8;
 // colours above (menus, intro, star field, credits, sprites), the real font
 // sheets linked from the repository, and the repository's sounds and music.
 class FrontData {
-public:
+  public:
     FrontData();
     const std::string& path() const { return dir_.path(); }
     // Removes one picture, e.g. "credits.png".
     void remove_picture(const std::string& name);
 
-private:
+  private:
     ScratchDir dir_;
 };
 

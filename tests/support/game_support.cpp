@@ -12,8 +12,8 @@ namespace {
 uint32_t rgba(Rgb c)
 {
     // Bytes R, G, B, A in memory on a little-endian machine.
-    return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
-           static_cast<uint32_t>(c.b) << 16 | 0xFF000000u;
+    return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b) << 16 |
+           0xFF000000u;
 }
 
 // A sheet of 24 x 24 frames side by side, frame f solid in colour(f).
@@ -131,7 +131,8 @@ int picture_mismatches(SDL_Surface* surface, const char* path, int tolerance, in
             uint8_t sr, sg, sb;
             SDL_GetRGB(pixel_at(surface, x0 + x, y0 + y), surface->format, &sr, &sg, &sb);
             compared++;
-            if (channel_gap(r, sr) > tolerance || channel_gap(g, sg) > tolerance || channel_gap(b, sb) > tolerance)
+            if (channel_gap(r, sr) > tolerance || channel_gap(g, sg) > tolerance ||
+                channel_gap(b, sb) > tolerance)
                 mismatched++;
         }
     }

@@ -13,9 +13,9 @@
 struct Rgb {
     uint8_t r, g, b;
 };
-Rgb craft_colour(int heading);      // heading 0..15
-Rgb explosion_colour(int frame);    // frame 0..5
-Rgb alien_colour(int kind);         // kind 0..2
+Rgb craft_colour(int heading);    // heading 0..15
+Rgb explosion_colour(int frame);  // frame 0..5
+Rgb alien_colour(int kind);       // kind 0..2
 constexpr Rgb BULLET_COLOUR = {248, 248, 0};
 constexpr Rgb ITEM_COLOUR = {0, 248, 248};
 

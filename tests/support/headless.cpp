@@ -87,8 +87,8 @@ ScratchDir::~ScratchDir()
 
 SDL_Surface* make_rgba_surface(int w, int h, uint32_t rgba_bytes)
 {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000FF, 0x0000FF00,
-                                          0x00FF0000, 0xFF000000);
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     if (s)
         SDL_FillRect(s, nullptr, rgba_bytes);
     return s;
@@ -101,10 +101,18 @@ uint32_t pixel_at(SDL_Surface* surface, int x, int y)
     const uint8_t* at = row + x * surface->format->BytesPerPixel;
     uint32_t pixel = 0;
     switch (surface->format->BytesPerPixel) {
-    case 1: pixel = *at; break;
-    case 2: pixel = *reinterpret_cast<const uint16_t*>(at); break;
-    case 3: pixel = at[0] | (at[1] << 8) | (at[2] << 16); break;
-    default: pixel = *reinterpret_cast<const uint32_t*>(at); break;
+    case 1:
+        pixel = *at;
+        break;
+    case 2:
+        pixel = *reinterpret_cast<const uint16_t*>(at);
+        break;
+    case 3:
+        pixel = at[0] | (at[1] << 8) | (at[2] << 16);
+        break;
+    default:
+        pixel = *reinterpret_cast<const uint32_t*>(at);
+        break;
     }
     SDL_UnlockSurface(surface);
     return pixel;

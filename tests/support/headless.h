@@ -32,14 +32,14 @@ enum class ScratchData {
 // (unless told otherwise), so that screens find their pictures and the
 // high-score file lands in the scratch space.
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(ScratchData data = ScratchData::Linked);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::string& path() const { return dir_; }
 
-private:
+  private:
     std::string dir_;
     std::string previous_;
 };
@@ -64,8 +64,7 @@ void report_bytes_to_parent(const void* bytes, size_t size);
 
 // A child's results, as one struct of plain data (numbers, flags, char
 // arrays) written whole and read back whole: no text to parse.
-template <class Report>
-void report_to_parent(const Report& report)
+template <class Report> void report_to_parent(const Report& report)
 {
     static_assert(std::is_trivially_copyable_v<Report>, "a report is plain data");
     report_bytes_to_parent(&report, sizeof report);
@@ -73,8 +72,7 @@ void report_to_parent(const Report& report)
 
 // The child's last report into *report; false (and *report unchanged)
 // when the child made none of this size.
-template <class Report>
-bool read_report(const ChildResult& child, Report* report)
+template <class Report> bool read_report(const ChildResult& child, Report* report)
 {
     static_assert(std::is_trivially_copyable_v<Report>, "a report is plain data");
     if (child.report.size() != sizeof(Report))

@@ -31,8 +31,16 @@ struct Spot {
     int x, y;
 };
 constexpr std::array<Spot, ALIEN_SLOTS> ALIEN_SPOTS = {{
-    {57, 47}, {181, 47}, {243, 47}, {57, 90}, {243, 90},
-    {57, 133}, {181, 133}, {243, 133}, {119, 176}, {243, 176},
+    {57, 47},
+    {181, 47},
+    {243, 47},
+    {57, 90},
+    {243, 90},
+    {57, 133},
+    {181, 133},
+    {243, 133},
+    {119, 176},
+    {243, 176},
 }};
 constexpr Spot CRAFT_SPOT = {119, 90};
 constexpr int EXPLODING_ALIEN = 9;
@@ -75,8 +83,8 @@ SDL_Surface* plain_font(const char* path)
 
 void blit(SDL_Surface* image, int sx, int sy, int w, int h, int x, int y)
 {
-    SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy),
-                     static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w),
+                     static_cast<Uint16>(h)};
     SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(image, &from, screen, &to);
 }
@@ -92,8 +100,7 @@ void plain_text(SDL_Surface* font, int x, int y, const char* text)
 {
     const int gw = font->w / 256;
     for (size_t i = 0; text[i]; i++)
-        blit(font, static_cast<unsigned char>(text[i]) * gw, 0, gw, font->h,
-             x + static_cast<int>(i) * gw, y);
+        blit(font, static_cast<unsigned char>(text[i]) * gw, 0, gw, font->h, x + static_cast<int>(i) * gw, y);
 }
 
 }  // namespace
@@ -193,14 +200,14 @@ PlainPictures load_plain_pictures()
 
 bool all_loaded(const PlainPictures& p)
 {
-    return p.background && p.hud && p.power && p.bullet && p.explode && p.player &&
-           p.aliens[0] && p.aliens[1] && p.aliens[2] && p.font;
+    return p.background && p.hud && p.power && p.bullet && p.explode && p.player && p.aliens[0] &&
+           p.aliens[1] && p.aliens[2] && p.font;
 }
 
 void free_plain_pictures(PlainPictures& p)
 {
-    for (SDL_Surface** s : {&p.background, &p.hud, &p.power, &p.bullet, &p.explode, &p.player,
-                            &p.aliens[0], &p.aliens[1], &p.aliens[2], &p.font}) {
+    for (SDL_Surface** s : {&p.background, &p.hud, &p.power, &p.bullet, &p.explode, &p.player, &p.aliens[0],
+                            &p.aliens[1], &p.aliens[2], &p.font}) {
         SDL_FreeSurface(*s);
         *s = nullptr;
     }
@@ -251,7 +258,8 @@ ScreenBytes grab_screen()
         return ScreenBytes{};
     SDL_LockSurface(screen);
     for (int y = 0; y < shot.h; y++)
-        std::memcpy(shot.bytes.data() + y * row, static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch, row);
+        std::memcpy(shot.bytes.data() + y * row,
+                    static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch, row);
     SDL_UnlockSurface(screen);
     return shot;
 }

@@ -28,8 +28,8 @@ bool exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_
 // share says; the caller closes the handle.
 HANDLE hold_open(DWORD share)
 {
-    return CreateFileA(HIGH_SCORE_FILE, GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(HIGH_SCORE_FILE, GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 struct SaveFixture : ::testing::Test {
@@ -50,8 +50,8 @@ TEST_F(Save, ReplacesTheTableInOneStepAndLeavesNoTemporaryFile)
 {
     ASSERT_TRUE(write_high_scores(sample_table(2000)));
     EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(2000)));
-    EXPECT_EQ(logged_steps(), (std::vector<SaveStep>{SaveStep::Open, SaveStep::Write, SaveStep::Sync,
-                                                     SaveStep::Rename}));
+    EXPECT_EQ(logged_steps(),
+              (std::vector<SaveStep>{SaveStep::Open, SaveStep::Write, SaveStep::Sync, SaveStep::Rename}));
     EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
 }
 
@@ -196,7 +196,8 @@ void crash_by_division(int zero)
 TEST(Ending, ACrashEndsThroughTheExitHandlerWithItsSignalsStatus)
 {
     EXPECT_EXIT(crash_by_null_write(), ::testing::ExitedWithCode(245), "exit handler ran with 245");
-    EXPECT_EXIT(crash_by_division(std::atoi("0")), ::testing::ExitedWithCode(248), "exit handler ran with 248");
+    EXPECT_EXIT(crash_by_division(std::atoi("0")), ::testing::ExitedWithCode(248),
+                "exit handler ran with 248");
 }
 
 TEST(Ending, TheExitHandlerIsGivenTheStatusExitWasGiven)

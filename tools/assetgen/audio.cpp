@@ -11,7 +11,6 @@ namespace ag {
 
 namespace {
 
-
 // Engine rumble, 0.15 s: low filtered noise with a throbbing 55 Hz body.
 // Short so the game can loop it while thrust is held.
 std::vector<float> thrust()
@@ -86,7 +85,8 @@ std::vector<float> collect()
         for (int i = start; i < n; ++i) {
             float t = float(i - start) / SAMPLE_RATE;
             float env = std::exp(-9.f * t) * std::min(1.f, t * 800.f);
-            float v = std::sin(TWO_PI * notes[k] * t) + 0.3f * std::sin(TWO_PI * notes[k] * 2.76f * t) * std::exp(-20.f * t);
+            float v = std::sin(TWO_PI * notes[k] * t) +
+                      0.3f * std::sin(TWO_PI * notes[k] * 2.76f * t) * std::exp(-20.f * t);
             s[i] += v * env * 0.32f;
         }
     }
@@ -101,9 +101,10 @@ bool write_sounds(const std::string& dir)
         const char* name;
         std::vector<float> samples;
     };
-    Sound sounds[] = {
-        {"thrust.wav", thrust()}, {"blowback.wav", blowback()}, {"explosion.wav", explosion()},
-        {"collect.wav", collect()}};
+    Sound sounds[] = {{"thrust.wav", thrust()},
+                      {"blowback.wav", blowback()},
+                      {"explosion.wav", explosion()},
+                      {"collect.wav", collect()}};
     for (Sound& s : sounds) {
         normalize(s.samples, 0.85f);
         fade_edges(s.samples, 0.004f, 0.008f);

@@ -159,10 +159,7 @@ void sheet_color(int row, uint8_t out[3])
 
 }  // namespace
 
-const uint8_t* glyph_rows(unsigned char ch)
-{
-    return font().rows[ch];
-}
+const uint8_t* glyph_rows(unsigned char ch) { return font().rows[ch]; }
 
 bool write_font_sheets(const std::string& gfx_dir)
 {
@@ -179,7 +176,8 @@ bool write_font_sheets(const std::string& gfx_dir)
                 size_t at = (static_cast<size_t>(y) * w + ch * 8 + x) * 3;
                 if (ink)
                     std::memcpy(&normal[at], col, 3);
-                else std::memcpy(&inverse[at], col, 3);
+                else
+                    std::memcpy(&inverse[at], col, 3);
             }
         }
     }
@@ -192,8 +190,8 @@ int bitmap_text_width(const std::string& text, int scale)
     return static_cast<int>(text.size()) * 8 * scale;
 }
 
-void bitmap_text(Image& img, const std::string& text, int x, int y, Colour top, Colour bottom,
-                 int scale, Colour shadow)
+void bitmap_text(Image& img, const std::string& text, int x, int y, Colour top, Colour bottom, int scale,
+                 Colour shadow)
 {
     for (int pass = shadow.a > 0.f ? 0 : 1; pass < 2; ++pass) {
         int off = pass == 0 ? 1 : 0;
@@ -312,14 +310,16 @@ std::vector<Segment> glyph_segments(const StrokeGlyph& g)
 }
 
 // Segments of the whole line in canvas pixels, with the cap tops at y.
-std::vector<Segment> layout(const std::string& text, float x, float y, const LetterStyle& st,
-                            float* width)
+std::vector<Segment> layout(const std::string& text, float x, float y, const LetterStyle& st, float* width)
 {
     const float u = st.size / 6.f, hw = st.weight * st.size;
     std::vector<Segment> out;
     float pen = x + hw;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') { pen += 3.f * u; continue; }
+        if (text[i] == ' ') {
+            pen += 3.f * u;
+            continue;
+        }
         const StrokeGlyph* g = find_stroke(text[i]);
         if (!g)
             continue;
@@ -363,7 +363,7 @@ void display_text(Image& img, const std::string& text, float x, float y, const L
             float d = 1e9f;
             for (const Segment& s : segs)
                 d = std::min(d, seg_distance(p, s.a, s.b));
-            d -= hw;   // signed distance to the stroke edge
+            d -= hw;  // signed distance to the stroke edge
             if (st.glow_px > 0.f && d > -1.f) {
                 float g = std::max(d, 0.f) / st.glow_px;
                 img.add(px, py, st.glow, st.glow_k * std::exp(-g * g));
@@ -378,7 +378,8 @@ void display_text(Image& img, const std::string& text, float x, float y, const L
                 if (st.shine) {
                     if (t < 0.5f)
                         c = mix(c, rgb(255, 255, 255), 0.45f * (1.f - t / 0.5f));
-                    else if (t < 0.58f) c = brighten(c, 0.72f);
+                    else if (t < 0.58f)
+                        c = brighten(c, 0.72f);
                 }
                 img.blend(px, py, c, fc);
             }
@@ -386,8 +387,7 @@ void display_text(Image& img, const std::string& text, float x, float y, const L
     }
 }
 
-void display_text_centered(Image& img, const std::string& text, float cx, float y,
-                           const LetterStyle& st)
+void display_text_centered(Image& img, const std::string& text, float cx, float y, const LetterStyle& st)
 {
     display_text(img, text, cx - display_text_width(text, st) / 2.f, y, st);
 }

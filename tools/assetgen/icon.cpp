@@ -132,10 +132,7 @@ struct Tag {
     std::vector<std::pair<std::string, std::string>> attributes;
 };
 
-bool blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 Tag read_tag(const std::string& text, size_t& at)
 {
@@ -169,10 +166,7 @@ Tag read_tag(const std::string& text, size_t& at)
     }
 }
 
-float opacity(double value)
-{
-    return static_cast<float>(std::fmin(1, std::fmax(0, value)));
-}
+float opacity(double value) { return static_cast<float>(std::fmin(1, std::fmax(0, value))); }
 
 Shape read_polygon(const Tag& tag)
 {
@@ -327,7 +321,7 @@ Inside round_outline(std::vector<Point> points, double half_width, ToUser to_use
     float row_y = NAN;
     std::vector<size_t> near_row;  // the segments (by first point) the row comes near
     return [points = std::move(points), half_width, to_user, row_y, near_row](float canvas_x,
-                                                                               float canvas_y) mutable {
+                                                                              float canvas_y) mutable {
         const Point p = user_point(to_user, canvas_x, canvas_y);
         const size_t n = points.size();
         const double reach = half_width + CLEARLY_OFF;
@@ -381,10 +375,11 @@ PngPicture draw_icon(const Picture& picture, int size)
     std::vector<Layer> layers;
     for (const Shape& s : picture.shapes) {
         if (s.filled)
-            layers.push_back(with_bounds({winding_polygon(s.points, to_user), solid(s.fill)}, s.points, 0, to_user));
+            layers.push_back(
+                with_bounds({winding_polygon(s.points, to_user), solid(s.fill)}, s.points, 0, to_user));
         if (s.stroked) {
-            layers.push_back(with_bounds({round_outline(s.points, s.half_width, to_user), solid(s.stroke)}, s.points,
-                                         s.half_width, to_user));
+            layers.push_back(with_bounds({round_outline(s.points, s.half_width, to_user), solid(s.stroke)},
+                                         s.points, s.half_width, to_user));
         }
     }
     // Bands of rows drawn side by side: a band's pixels are its own, and
@@ -394,7 +389,8 @@ PngPicture draw_icon(const Picture& picture, int size)
     std::vector<std::thread> workers;
     for (int band = 0; band < bands; ++band) {
         const int y0 = size * band / bands, y1 = size * (band + 1) / bands;
-        workers.emplace_back([&canvas, layers, size, y0, y1] { render(canvas, layers, SAMPLES, 0, y0, size, y1); });
+        workers.emplace_back(
+            [&canvas, layers, size, y0, y1] { render(canvas, layers, SAMPLES, 0, y0, size, y1); });
     }
     for (std::thread& worker : workers)
         worker.join();

@@ -21,18 +21,15 @@ namespace ag {
 
 namespace {
 
-constexpr int STEP_SAMPLES = 2506;                 // samples per sixteenth (132 bpm)
+constexpr int STEP_SAMPLES = 2506;  // samples per sixteenth (132 bpm)
 constexpr int BAR_SAMPLES = 16 * STEP_SAMPLES;
 
-float midi_hz(float m)
-{
-    return 440.f * std::pow(2.f, (m - 69.f) / 12.f);
-}
+float midi_hz(float m) { return 440.f * std::pow(2.f, (m - 69.f) / 12.f); }
 
 // "A4", "C#5", "Bb3" -> MIDI note number; -1 if not a note.
 int parse_note(const std::string& t)
 {
-    static const int base[] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
+    static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (t.empty() || t[0] < 'A' || t[0] > 'G')
         return -1;
     int n = base[t[0] - 'A'];
@@ -51,7 +48,7 @@ int parse_note(const std::string& t)
 }
 
 struct Chord {
-    int root;    // MIDI note in octave 2 (E2 .. D3)
+    int root;  // MIDI note in octave 2 (E2 .. D3)
     bool minor;
 };
 
@@ -65,11 +62,11 @@ Chord chord(const std::string& name)
 }
 
 struct Section {
-    std::vector<std::string> chords;   // one per bar
-    std::vector<std::string> melody;   // one bar of 16 tokens each; empty = none
-    std::vector<std::string> drums;    // one bar each
+    std::vector<std::string> chords;  // one per bar
+    std::vector<std::string> melody;  // one bar of 16 tokens each; empty = none
+    std::vector<std::string> drums;   // one bar each
     bool arp;
-    float duty;                        // lead pulse width
+    float duty;  // lead pulse width
 };
 
 // Drum bars: k kick, s snare, h closed hat, o open hat, c crash (with kick).
@@ -86,14 +83,10 @@ std::vector<Section> song()
     // Intro: arpeggios, bass; drums come in on the third bar.
     s.push_back({{"Am", "F", "C", "G"}, {}, {DRUMS_NONE, DRUMS_NONE, DRUMS_SPARSE, DRUMS_FILL}, true, 0.25f});
     const std::vector<std::string> a_melody = {
-        "A4 - - - C5 - E5 - A5 - - - G5 - E5 -",
-        "F5 - - - E5 - C5 - A4 - - - C5 - - -",
-        "G4 - - - C5 - E5 - G5 - - - E5 - C5 -",
-        "D5 - - - - - B4 - G4 - - - - - . .",
-        "A4 - - - C5 - E5 - A5 - - - B5 - C6 -",
-        "A5 - - - G5 - F5 - E5 - - - F5 - A5 -",
-        "G5 - - - F5 - D5 - B4 - - - D5 - G5 -",
-        "G#5 - - - - - - - E5 - - - B4 - - -",
+        "A4 - - - C5 - E5 - A5 - - - G5 - E5 -", "F5 - - - E5 - C5 - A4 - - - C5 - - -",
+        "G4 - - - C5 - E5 - G5 - - - E5 - C5 -", "D5 - - - - - B4 - G4 - - - - - . .",
+        "A4 - - - C5 - E5 - A5 - - - B5 - C6 -", "A5 - - - G5 - F5 - E5 - - - F5 - A5 -",
+        "G5 - - - F5 - D5 - B4 - - - D5 - G5 -", "G#5 - - - - - - - E5 - - - B4 - - -",
     };
     const std::vector<std::string> a_chords = {"Am", "F", "C", "G", "Am", "F", "G", "E"};
     const std::vector<std::string> a_drums = {DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE_2,
@@ -110,24 +103,26 @@ std::vector<Section> song()
                      "E5 - G5 - C6 - - - E6 - D6 - C6 - B5 -",
                      "B5 - - - - - G#5 - - - - - E5 - - -",
                  },
-                 {DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE_2, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_FILL},
+                 {DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE, DRUMS_GROOVE_2, DRUMS_GROOVE, DRUMS_GROOVE,
+                  DRUMS_GROOVE, DRUMS_FILL},
                  true,
                  0.5f});
     // Bridge: half-time, long notes, the arpeggio carries the motion.
-    s.push_back({{"Dm", "Dm", "F", "F", "Am", "Am", "E", "E"},
-                 {
-                     "D5 - - - - - - - F5 - - - A5 - - -",
-                     "G5 - - - F5 - - - E5 - - - D5 - - -",
-                     "C5 - - - - - - - F5 - - - A5 - - -",
-                     "C6 - - - - - - - - - - - . . . .",
-                     "E5 - - - - - - - A5 - - - C6 - - -",
-                     "B5 - - - A5 - - - G5 - - - E5 - - -",
-                     "G#5 - - - - - - - B5 - - - D6 - - -",
-                     "E6 - - - - - - - - - - - . . . .",
-                 },
-                 {DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_FILL},
-                 true,
-                 0.125f});
+    s.push_back(
+        {{"Dm", "Dm", "F", "F", "Am", "Am", "E", "E"},
+         {
+             "D5 - - - - - - - F5 - - - A5 - - -",
+             "G5 - - - F5 - - - E5 - - - D5 - - -",
+             "C5 - - - - - - - F5 - - - A5 - - -",
+             "C6 - - - - - - - - - - - . . . .",
+             "E5 - - - - - - - A5 - - - C6 - - -",
+             "B5 - - - A5 - - - G5 - - - E5 - - -",
+             "G#5 - - - - - - - B5 - - - D6 - - -",
+             "E6 - - - - - - - - - - - . . . .",
+         },
+         {DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_HALF, DRUMS_FILL},
+         true,
+         0.125f});
     s.push_back({a_chords, a_melody, a_drums, true, 0.25f});
     // Ending: a falling line onto the leading tone, then a held A with a
     // crash, left to ring out.
@@ -158,7 +153,8 @@ std::vector<std::string> tokens(const std::string& bar)
 struct Mix {
     std::vector<float> l, r;
     explicit Mix(size_t n) : l(n, 0.f), r(n, 0.f) {}
-    void put(size_t i, float v, float pan) {   // pan 0 = left, 1 = right
+    void put(size_t i, float v, float pan)
+    {  // pan 0 = left, 1 = right
         if (i >= l.size())
             return;
         l[i] += v * (1.f - pan);
@@ -225,40 +221,58 @@ void play_drum(Mix& m, Rng& rng, int start, char kind)
     float ph = 0.f;
     int len = 0;
     switch (kind) {
-        case 'k': len = static_cast<int>(0.2f * SAMPLE_RATE); break;
-        case 's': len = static_cast<int>(0.18f * SAMPLE_RATE); break;
-        case 'h': len = static_cast<int>(0.05f * SAMPLE_RATE); break;
-        case 'o': len = static_cast<int>(0.2f * SAMPLE_RATE); break;
-        case 'c': len = static_cast<int>(2.2f * SAMPLE_RATE); break;
-        default: return;
+    case 'k':
+        len = static_cast<int>(0.2f * SAMPLE_RATE);
+        break;
+    case 's':
+        len = static_cast<int>(0.18f * SAMPLE_RATE);
+        break;
+    case 'h':
+        len = static_cast<int>(0.05f * SAMPLE_RATE);
+        break;
+    case 'o':
+        len = static_cast<int>(0.2f * SAMPLE_RATE);
+        break;
+    case 'c':
+        len = static_cast<int>(2.2f * SAMPLE_RATE);
+        break;
+    default:
+        return;
     }
     for (int i = 0; i < len; ++i) {
         float t = float(i) / SAMPLE_RATE;
         float noise = rng.range(-1.f, 1.f);
-        float high = noise - lp.run(noise);   // high-passed noise
+        float high = noise - lp.run(noise);  // high-passed noise
         float v = 0.f, pan = 0.5f;
         switch (kind) {
-            case 'k':
-                ph += (45.f + 110.f * std::exp(-t * 30.f)) / SAMPLE_RATE;
-                v = std::sin(TWO_PI * ph) * std::exp(-t * 16.f) * 0.55f;
-                break;
-            case 's':
-                ph += 190.f / SAMPLE_RATE;
-                v = (high * 0.8f + noise * 0.2f) * std::exp(-t * 22.f) * 0.3f +
-                    std::sin(TWO_PI * ph) * std::exp(-t * 35.f) * 0.16f;
-                pan = 0.45f;
-                break;
-            case 'h': v = high * std::exp(-t * 90.f) * 0.14f; pan = 0.62f; break;
-            case 'o': v = high * std::exp(-t * 16.f) * 0.1f; pan = 0.62f; break;
-            case 'c': {
-                ph += (42.f + 90.f * std::exp(-t * 30.f)) / SAMPLE_RATE;
-                v = high * std::exp(-t * 2.6f) * 0.17f + std::sin(TWO_PI * ph) * std::exp(-t * 14.f) * 0.5f;
-                break;
-            }
-            default: break;
+        case 'k':
+            ph += (45.f + 110.f * std::exp(-t * 30.f)) / SAMPLE_RATE;
+            v = std::sin(TWO_PI * ph) * std::exp(-t * 16.f) * 0.55f;
+            break;
+        case 's':
+            ph += 190.f / SAMPLE_RATE;
+            v = (high * 0.8f + noise * 0.2f) * std::exp(-t * 22.f) * 0.3f +
+                std::sin(TWO_PI * ph) * std::exp(-t * 35.f) * 0.16f;
+            pan = 0.45f;
+            break;
+        case 'h':
+            v = high * std::exp(-t * 90.f) * 0.14f;
+            pan = 0.62f;
+            break;
+        case 'o':
+            v = high * std::exp(-t * 16.f) * 0.1f;
+            pan = 0.62f;
+            break;
+        case 'c': {
+            ph += (42.f + 90.f * std::exp(-t * 30.f)) / SAMPLE_RATE;
+            v = high * std::exp(-t * 2.6f) * 0.17f + std::sin(TWO_PI * ph) * std::exp(-t * 14.f) * 0.5f;
+            break;
+        }
+        default:
+            break;
         }
         if (i > len - 200)
-            v *= float(len - i) / 200.f;   // no clicks at the cut
+            v *= float(len - i) / 200.f;  // no clicks at the cut
         m.put(static_cast<size_t>(start + i), v, pan);
     }
 }
@@ -294,7 +308,11 @@ std::vector<float> render_song()
                 std::vector<std::string> t = tokens(s.melody[b]);
                 for (int i = 0; i < 16; ++i) {
                     const int at = bar_start + i * STEP_SAMPLES;
-                    if (t[i] == "-") { if (cur.midi >= 0) cur.len += STEP_SAMPLES; continue; }
+                    if (t[i] == "-") {
+                        if (cur.midi >= 0)
+                            cur.len += STEP_SAMPLES;
+                        continue;
+                    }
                     flush();
                     int n = parse_note(t[i]);
                     if (n >= 0)
@@ -310,7 +328,8 @@ std::vector<float> render_song()
             } else {
                 const int pattern[8] = {0, 12, 0, 12, 0, 12, 7, 12};
                 for (int i = 0; i < 8; ++i)
-                    play_bass(m, {bar_start + i * 2 * STEP_SAMPLES, STEP_SAMPLES + STEP_SAMPLES / 2, c.root + pattern[i]});
+                    play_bass(m, {bar_start + i * 2 * STEP_SAMPLES, STEP_SAMPLES + STEP_SAMPLES / 2,
+                                  c.root + pattern[i]});
             }
             // Arpeggio: root, third, fifth, octave, an octave above middle C.
             if (s.arp) {
@@ -378,12 +397,14 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr)
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 0x42524158);   // fixed serial ("BRAX") for identical output
+    ogg_stream_init(&os, 0x42524158);  // fixed serial ("BRAX") for identical output
 
     bool ok = true;
     auto write_page = [&](const ogg_page& pg) {
-        ok = ok && std::fwrite(pg.header, 1, static_cast<size_t>(pg.header_len), f) == static_cast<size_t>(pg.header_len);
-        ok = ok && std::fwrite(pg.body, 1, static_cast<size_t>(pg.body_len), f) == static_cast<size_t>(pg.body_len);
+        ok = ok && std::fwrite(pg.header, 1, static_cast<size_t>(pg.header_len), f) ==
+                       static_cast<size_t>(pg.header_len);
+        ok = ok &&
+             std::fwrite(pg.body, 1, static_cast<size_t>(pg.body_len), f) == static_cast<size_t>(pg.body_len);
     };
     ogg_packet hdr, hdr_comm, hdr_code;
     vorbis_analysis_headerout(&vd, &vc, &hdr, &hdr_comm, &hdr_code);
@@ -444,9 +465,6 @@ bool encode_ogg(const std::string& path, const std::vector<float>& lr)
 
 }  // namespace
 
-bool write_music(const std::string& dir)
-{
-    return encode_ogg(dir + "/spar.ogg", render_song());
-}
+bool write_music(const std::string& dir) { return encode_ogg(dir + "/spar.ogg", render_song()); }
 
 }  // namespace ag

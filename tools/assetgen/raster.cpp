@@ -25,32 +25,19 @@ uint32_t Rng::next()
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-float Rng::uniform()
-{
-    return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f);
-}
+float Rng::uniform() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
 
-float Rng::range(float lo, float hi)
-{
-    return lo + (hi - lo) * uniform();
-}
+float Rng::range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
 
-int Rng::below(int n)
-{
-    return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint32_t>(n));
-}
+int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint32_t>(n)); }
 
 // ---------------------------------------------------------------- colour
 
-Colour rgb(int r, int g, int b, float a)
-{
-    return {r / 255.f, g / 255.f, b / 255.f, a};
-}
+Colour rgb(int r, int g, int b, float a) { return {r / 255.f, g / 255.f, b / 255.f, a}; }
 
 Colour mix(Colour p, Colour q, float t)
 {
-    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t,
-            p.a + (q.a - p.a) * t};
+    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
 }
 
 Colour with_alpha(Colour c, float a)
@@ -59,15 +46,9 @@ Colour with_alpha(Colour c, float a)
     return c;
 }
 
-Colour brighten(Colour c, float k)
-{
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
+Colour brighten(Colour c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-float clamp01(float v)
-{
-    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
-}
+float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 
 float smoothstep(float e0, float e1, float x)
 {
@@ -77,9 +58,7 @@ float smoothstep(float e0, float e1, float x)
 
 // ---------------------------------------------------------------- canvas
 
-Image::Image(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4, 0.f)
-{
-}
+Image::Image(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4, 0.f) {}
 
 Colour Image::get(int x, int y) const
 {
@@ -157,8 +136,8 @@ void render(Image& img, const std::vector<Layer>& layers, int ss, int x0, int y0
     x1 = std::min(x1, img.w());
     y1 = std::min(y1, img.h());
     const float inv = 1.f / static_cast<float>(ss * ss);
-    std::vector<const Layer*> here;   // the layers that may cover this pixel
-    std::vector<Colour> hits;         // a sample's colours, top layer first
+    std::vector<const Layer*> here;  // the layers that may cover this pixel
+    std::vector<Colour> hits;        // a sample's colours, top layer first
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             here.clear();
@@ -167,7 +146,7 @@ void render(Image& img, const std::vector<Layer>& layers, int ss, int x0, int y0
                     here.push_back(&l);
             if (here.empty())
                 continue;
-            float sr = 0, sg = 0, sb = 0, sa = 0;   // premultiplied sum
+            float sr = 0, sg = 0, sb = 0, sa = 0;  // premultiplied sum
             for (int j = 0; j < ss; ++j) {
                 for (int i = 0; i < ss; ++i) {
                     float px = x + (i + 0.5f) / ss, py = y + (j + 0.5f) / ss;
@@ -264,10 +243,7 @@ Paint radial(Vec2 c, float r, Colour inner, Colour outer)
     };
 }
 
-Vec2 Affine::apply(Vec2 p) const
-{
-    return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty};
-}
+Vec2 Affine::apply(Vec2 p) const { return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty}; }
 
 Affine Affine::inverse() const
 {
@@ -311,8 +287,14 @@ Layer transformed(const Layer& l, const Affine& to_canvas)
     Affine inv = to_canvas.inverse();
     Inside in = l.inside;
     Paint pa = l.paint;
-    return {[=](float x, float y) { Vec2 p = inv.apply({x, y}); return in(p.x, p.y); },
-            [=](float x, float y) { Vec2 p = inv.apply({x, y}); return pa(p.x, p.y); }};
+    return {[=](float x, float y) {
+                Vec2 p = inv.apply({x, y});
+                return in(p.x, p.y);
+            },
+            [=](float x, float y) {
+                Vec2 p = inv.apply({x, y});
+                return pa(p.x, p.y);
+            }};
 }
 
 float seg_distance(Vec2 p, Vec2 a, Vec2 b)
@@ -341,8 +323,8 @@ void glow(Image& img, float cx, float cy, float radius, Colour c, float k)
 
 static float lattice(int x, int y, uint32_t seed)
 {
-    uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^
-                 static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+    uint32_t h =
+        seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -378,10 +360,7 @@ float fbm(float x, float y, int octaves, uint32_t seed)
 
 // ---------------------------------------------------------------- output
 
-static uint8_t to8(float v)
-{
-    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f));
-}
+static uint8_t to8(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); }
 
 std::vector<uint8_t> to_rgba8(const Image& img, bool sprite_rules)
 {
@@ -508,13 +487,13 @@ std::vector<uint8_t> tga_rle_packets(const std::vector<uint8_t>& rgb)
 bool write_tga_rle24(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb)
 {
     uint8_t header[18] = {};
-    header[2] = 10;                               // run-length true-colour
+    header[2] = 10;  // run-length true-colour
     header[12] = static_cast<uint8_t>(w & 0xFF);
     header[13] = static_cast<uint8_t>(w >> 8);
     header[14] = static_cast<uint8_t>(h & 0xFF);
     header[15] = static_cast<uint8_t>(h >> 8);
     header[16] = 24;
-    header[17] = 0x20;                            // rows top to bottom
+    header[17] = 0x20;  // rows top to bottom
     std::vector<uint8_t> body = tga_rle_packets(rgb);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {

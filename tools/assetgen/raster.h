@@ -16,13 +16,13 @@ namespace ag {
 // SplitMix64: small, fast and the same on every machine. Each asset seeds
 // its own generator, so changing one picture never reshuffles another.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : s_(seed) {}
     uint32_t next();
-    float uniform();                       // [0, 1)
-    float range(float lo, float hi);       // [lo, hi)
-    int below(int n);                      // [0, n)
-private:
+    float uniform();                  // [0, 1)
+    float range(float lo, float hi);  // [lo, hi)
+    int below(int n);                 // [0, n)
+  private:
     uint64_t s_;
 };
 
@@ -30,10 +30,10 @@ private:
 struct Colour {
     float r = 0, g = 0, b = 0, a = 0;
 };
-Colour rgb(int r, int g, int b, float a = 1.f);     // channels given as 0..255
-Colour mix(Colour p, Colour q, float t);               // t = 0 gives p
+Colour rgb(int r, int g, int b, float a = 1.f);  // channels given as 0..255
+Colour mix(Colour p, Colour q, float t);         // t = 0 gives p
 Colour with_alpha(Colour c, float a);
-Colour brighten(Colour c, float k);                   // rgb * k, alpha kept
+Colour brighten(Colour c, float k);  // rgb * k, alpha kept
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -51,24 +51,24 @@ float smoothstep(float e0, float e1, float x);
 
 // A floating-point canvas, premultiplied alpha internally.
 class Image {
-public:
+  public:
     Image() = default;
     Image(int w, int h);
     int w() const { return w_; }
     int h() const { return h_; }
 
-    Colour get(int x, int y) const;                        // straight alpha
-    void set(int x, int y, Colour c);                      // straight alpha
+    Colour get(int x, int y) const;    // straight alpha
+    void set(int x, int y, Colour c);  // straight alpha
     // Source-over with the colour's alpha times `cover`. Off-canvas is ignored.
     void blend(int x, int y, Colour c, float cover = 1.f);
     // Adds light: rgb += c.rgb * k, alpha grows towards 1 the same way.
     void add(int x, int y, Colour c, float k);
     void fill(Colour c);
-    void draw(const Image& src, int dx, int dy);          // source-over blit
+    void draw(const Image& src, int dx, int dy);  // source-over blit
 
-private:
+  private:
     int w_ = 0, h_ = 0;
-    std::vector<float> px_;   // r, g, b, a premultiplied
+    std::vector<float> px_;  // r, g, b, a premultiplied
 };
 
 // A shape layer for supersampled rendering: `inside` decides coverage for
@@ -88,15 +88,14 @@ struct Layer {
 // pixel rectangle [x0, x1) x [y0, y1), then composites the result over the
 // canvas. Samples are composed before averaging, so shared edges between
 // layers show no seams.
-void render(Image& img, const std::vector<Layer>& layers, int ss,
-            int x0, int y0, int x1, int y1);
+void render(Image& img, const std::vector<Layer>& layers, int ss, int x0, int y0, int x1, int y1);
 void render(Image& img, const std::vector<Layer>& layers, int ss);
 
 // Shape and paint builders.
-Inside polygon(std::vector<Vec2> pts);                    // even-odd rule
+Inside polygon(std::vector<Vec2> pts);  // even-odd rule
 Inside circle(float cx, float cy, float r);
 Inside ellipse(float cx, float cy, float rx, float ry);
-Inside capsule(Vec2 a, Vec2 b, float r);                  // thick round-capped line
+Inside capsule(Vec2 a, Vec2 b, float r);  // thick round-capped line
 Paint solid(Colour c);
 Paint linear(Vec2 a, Colour ca, Vec2 b, Colour cb);
 Paint radial(Vec2 c, float r, Colour inner, Colour outer);
@@ -130,7 +129,7 @@ float fbm(float x, float y, int octaves, uint32_t seed);
 // one whose colour stays non-zero once premultiplied by its alpha: the game
 // treats a pixel as solid exactly when its stored value is non-zero.
 std::vector<uint8_t> to_rgba8(const Image& img, bool sprite_rules);
-std::vector<uint8_t> to_rgb8(const Image& img);   // composited over black
+std::vector<uint8_t> to_rgb8(const Image& img);  // composited over black
 
 bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
 bool write_png_rgb(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
@@ -144,6 +143,6 @@ bool save_sprite(const std::string& path, const Image& img);
 bool save_opaque_png(const std::string& path, const Image& img);
 bool save_bmp(const std::string& path, const Image& img);
 
-bool make_dirs(const std::string& path);   // mkdir -p
+bool make_dirs(const std::string& path);  // mkdir -p
 
 }  // namespace ag

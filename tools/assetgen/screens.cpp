@@ -46,7 +46,7 @@ void planet(Image& img, float cx, float cy, float r, Colour lit, Colour dark, Co
             Colour c = brighten(surf, 0.12f + 0.95f * light);
             float rim = smoothstep(0.8f, 1.f, d) * clamp01(0.3f + light);
             c = mix(c, air, 0.55f * rim);
-            float edge = clamp01((1.f - d) * r + 0.5f);   // anti-aliased limb
+            float edge = clamp01((1.f - d) * r + 0.5f);  // anti-aliased limb
             img.blend(x, y, c, edge);
         }
 }
@@ -127,7 +127,8 @@ Image overlay()
     return img;
 }
 
-Image big_words(const std::vector<std::string>& lines, LetterStyle st, uint32_t seed, const std::string& under)
+Image big_words(const std::vector<std::string>& lines, LetterStyle st, uint32_t seed,
+                const std::string& under)
 {
     Image img = star_field(W, H, seed, 0.8f);
     // Darken the middle so the lettering stands clear.
@@ -180,8 +181,8 @@ Image intro_splash()
     Inside o = polygon(outer), i = polygon(inner);
     L.push_back({[=](float x, float y) { return o(x, y) && !i(x, y); },
                  linear({cx, cy - R}, pal::cyan_pale(), {cx, cy + R}, pal::electric())});
-    render(img, L, 4, static_cast<int>(cx - R - 2), static_cast<int>(cy - R - 2), static_cast<int>(cx + R + 2),
-           static_cast<int>(cy + R + 2));
+    render(img, L, 4, static_cast<int>(cx - R - 2), static_cast<int>(cy - R - 2),
+           static_cast<int>(cx + R + 2), static_cast<int>(cy + R + 2));
     draw_craft(img, cx, cy + 2.f, 1.9f, 0.f);
     // Name.
     LetterStyle st;
@@ -316,8 +317,14 @@ Image credits()
     const Colour head0 = pal::gold(), head1 = pal::orange();
     const Colour body0 = rgb(236, 242, 255), body1 = rgb(170, 196, 240);
     int y = 50;
-    auto head = [&](const std::string& s) { label(img, s, y, head0, head1); y += 12; };
-    auto line = [&](const std::string& s) { label(img, s, y, body0, body1); y += 10; };
+    auto head = [&](const std::string& s) {
+        label(img, s, y, head0, head1);
+        y += 12;
+    };
+    auto line = [&](const std::string& s) {
+        label(img, s, y, body0, body1);
+        y += 10;
+    };
     head("MADE BY THE BRAX DEVELOPERS");
     y += 2;
     line("Free software under the zlib");
@@ -373,7 +380,7 @@ Image star_field(int w, int h, uint32_t seed, float nebula)
     }
     // Middle stars: brighter, some tinted, with a faint neighbour bleed.
     const Colour tints[] = {rgb(255, 255, 255), rgb(180, 210, 255), rgb(255, 230, 180), rgb(255, 170, 140),
-                           rgb(160, 255, 240)};
+                            rgb(160, 255, 240)};
     for (int i = 0; i < area / 1100; ++i) {
         float x = rng.range(0.f, float(w)), y = rng.range(0.f, float(h));
         Colour c = tints[rng.below(5)];

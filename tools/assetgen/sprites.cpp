@@ -10,7 +10,7 @@ namespace ag {
 
 namespace {
 
-constexpr int SPRITE_SAMPLES = 8;   // samples per pixel side for vector sprites
+constexpr int SPRITE_SAMPLES = 8;  // samples per pixel side for vector sprites
 
 std::vector<Vec2> mirrored(std::vector<Vec2> right)
 {
@@ -30,8 +30,8 @@ std::vector<Layer> craft_layers()
     std::vector<Layer> L;
     // Wings: swept back, electric blue, lighter at the leading edge.
     auto wing = [&](float s) {
-        std::vector<Vec2> p = {{s * 1.5f, -3.5f}, {s * 8.6f, 4.4f}, {s * 8.2f, 7.2f},
-                               {s * 5.0f, 6.0f}, {s * 2.2f, 6.4f}};
+        std::vector<Vec2> p = {
+            {s * 1.5f, -3.5f}, {s * 8.6f, 4.4f}, {s * 8.2f, 7.2f}, {s * 5.0f, 6.0f}, {s * 2.2f, 6.4f}};
         L.push_back({polygon(p), linear({s * 2.f, -1.f}, pal::cyan(), {s * 5.f, 6.f}, pal::electric_dark())});
         // Leading-edge stripe.
         std::vector<Vec2> e = {{s * 2.0f, -2.6f}, {s * 8.6f, 4.4f}, {s * 8.4f, 5.6f}, {s * 2.2f, -0.6f}};
@@ -44,14 +44,14 @@ std::vector<Layer> craft_layers()
                  linear({0.f, 6.f}, pal::yellow(), {0.f, 10.5f}, pal::orange())});
     L.push_back({polygon({{-0.8f, 5.5f}, {0.8f, 5.5f}, {0.f, 8.6f}}), solid(pal::white_hot())});
     // Hull: a long dart, lit from the left.
-    L.push_back({polygon(mirrored({{0.f, -10.8f}, {1.7f, -6.5f}, {3.2f, 0.5f}, {3.0f, 5.2f},
-                                   {1.8f, 6.6f}, {0.f, 6.6f}})),
+    L.push_back({polygon(mirrored(
+                     {{0.f, -10.8f}, {1.7f, -6.5f}, {3.2f, 0.5f}, {3.0f, 5.2f}, {1.8f, 6.6f}, {0.f, 6.6f}})),
                  linear({-2.8f, 0.f}, pal::hull_light(), {2.8f, 0.f}, pal::hull_shade())});
     // Spine shading on the right half to give the hull a ridge.
-    L.push_back({polygon({{0.f, -10.8f}, {1.7f, -6.5f}, {3.2f, 0.5f}, {3.0f, 5.2f}, {1.8f, 6.6f},
-                          {0.f, 6.6f}}),
-                 linear({0.f, 0.f}, with_alpha(pal::hull_shade(), 0.0f), {3.2f, 0.f},
-                        with_alpha(pal::electric_dark(), 0.7f))});
+    L.push_back(
+        {polygon({{0.f, -10.8f}, {1.7f, -6.5f}, {3.2f, 0.5f}, {3.0f, 5.2f}, {1.8f, 6.6f}, {0.f, 6.6f}}),
+         linear({0.f, 0.f}, with_alpha(pal::hull_shade(), 0.0f), {3.2f, 0.f},
+                with_alpha(pal::electric_dark(), 0.7f))});
     // Canopy in a dark frame.
     L.push_back({ellipse(0.f, -2.9f, 1.9f, 3.6f), solid(rgb(16, 26, 80))});
     L.push_back({ellipse(0.f, -3.1f, 1.3f, 2.9f),
@@ -60,8 +60,8 @@ std::vector<Layer> craft_layers()
     L.push_back({circle(7.9f, 6.1f, 0.95f), solid(pal::orange())});
     L.push_back({circle(-7.9f, 6.1f, 0.95f), solid(pal::orange())});
     // Tail fin accent.
-    L.push_back({polygon({{-0.55f, 1.8f}, {0.55f, 1.8f}, {0.55f, 5.6f}, {-0.55f, 5.6f}}),
-                 solid(pal::electric())});
+    L.push_back(
+        {polygon({{-0.55f, 1.8f}, {0.55f, 1.8f}, {0.55f, 5.6f}, {-0.55f, 5.6f}}), solid(pal::electric())});
     return L;
 }
 
@@ -99,15 +99,19 @@ bool write_explosion(const std::string& dir)
 {
     // Per frame: radius of the ball, its peak heat, overall opacity, and
     // how much of it has burnt through to holes.
-    struct Stage { float radius, heat, alpha, holes; };
+    struct Stage {
+        float radius, heat, alpha, holes;
+    };
     const Stage stages[6] = {
-        {4.6f, 1.10f, 1.00f, 0.00f}, {6.8f, 1.05f, 1.00f, 0.00f}, {8.8f, 0.86f, 1.00f, 0.05f},
+        {4.6f, 1.10f, 1.00f, 0.00f},  {6.8f, 1.05f, 1.00f, 0.00f},  {8.8f, 0.86f, 1.00f, 0.05f},
         {10.2f, 0.66f, 0.92f, 0.22f}, {11.0f, 0.46f, 0.70f, 0.42f}, {11.6f, 0.30f, 0.45f, 0.60f},
     };
     Image sheet(6 * 24, 24);
     Rng rng(0xB0011);
     // Sparks share directions across frames so they fly outwards.
-    struct Spark { float angle, speed; };
+    struct Spark {
+        float angle, speed;
+    };
     std::vector<Spark> sparks;
     for (int i = 0; i < 10; ++i)
         sparks.push_back({rng.range(0.f, TWO_PI), rng.range(0.7f, 1.15f)});
@@ -175,9 +179,10 @@ Image wanderer()
                      linear({0.f, 13.f}, pal::lime(), {0.f, 22.f}, pal::green_dark())});
     }
     // Dome with a lower skirt.
-    L.push_back({ellipse(12.f, 11.f, 9.4f, 7.6f),
-                 radial({9.f, 6.5f}, 12.5f, rgb(220, 255, 160), rgb(30, 150, 60))});
-    L.push_back({ellipse(12.f, 14.6f, 9.6f, 2.4f), linear({0.f, 12.5f}, rgb(110, 240, 110), {0.f, 17.f}, rgb(30, 130, 60))});
+    L.push_back(
+        {ellipse(12.f, 11.f, 9.4f, 7.6f), radial({9.f, 6.5f}, 12.5f, rgb(220, 255, 160), rgb(30, 150, 60))});
+    L.push_back({ellipse(12.f, 14.6f, 9.6f, 2.4f),
+                 linear({0.f, 12.5f}, rgb(110, 240, 110), {0.f, 17.f}, rgb(30, 130, 60))});
     // Spots.
     L.push_back({circle(6.5f, 9.5f, 1.2f), solid(rgb(90, 200, 90))});
     L.push_back({circle(17.8f, 9.f, 1.0f), solid(rgb(90, 200, 90))});
@@ -197,13 +202,16 @@ Image chaser()
     std::vector<Vec2> star, inner;
     for (int i = 0; i < 8; ++i) {
         double a0 = (i * 45.0 - 90.0) * PI_15_DIGITS / 180.0;
-        double a1 = a0 + 22.5 * PI_15_DIGITS / 180.0 * 1.25;   // swept blades
+        double a1 = a0 + 22.5 * PI_15_DIGITS / 180.0 * 1.25;  // swept blades
         float ro = (i % 2 == 0) ? 11.6f : 8.6f;
-        star.push_back({12.f + ro * static_cast<float>(std::cos(a0)), 12.f + ro * static_cast<float>(std::sin(a0))});
-        star.push_back({12.f + 5.4f * static_cast<float>(std::cos(a1)), 12.f + 5.4f * static_cast<float>(std::sin(a1))});
+        star.push_back(
+            {12.f + ro * static_cast<float>(std::cos(a0)), 12.f + ro * static_cast<float>(std::sin(a0))});
+        star.push_back(
+            {12.f + 5.4f * static_cast<float>(std::cos(a1)), 12.f + 5.4f * static_cast<float>(std::sin(a1))});
         inner.push_back({12.f + ro * 0.55f * static_cast<float>(std::cos(a0)),
                          12.f + ro * 0.55f * static_cast<float>(std::sin(a0))});
-        inner.push_back({12.f + 2.6f * static_cast<float>(std::cos(a1)), 12.f + 2.6f * static_cast<float>(std::sin(a1))});
+        inner.push_back(
+            {12.f + 2.6f * static_cast<float>(std::cos(a1)), 12.f + 2.6f * static_cast<float>(std::sin(a1))});
     }
     L.push_back({polygon(star), radial({10.f, 10.f}, 12.f, rgb(255, 170, 230), rgb(170, 20, 130))});
     L.push_back({polygon(inner), solid(with_alpha(pal::magenta(), 0.85f))});
@@ -238,15 +246,22 @@ Image gunner()
     for (float s : {-1.f, 1.f})
         L.push_back({circle(12.f + s * 8.2f, 9.5f, 3.3f),
                      radial({12.f + s * 8.2f - 1.f, 8.5f}, 3.5f, rgb(220, 226, 240), pal::gunmetal_dark())});
-    L.push_back({polygon({{8.f, 2.f}, {16.f, 2.f}, {18.f, 5.f}, {18.f, 11.f}, {16.f, 15.f},
-                          {8.f, 15.f}, {6.f, 11.f}, {6.f, 5.f}}),
+    L.push_back({polygon({{8.f, 2.f},
+                          {16.f, 2.f},
+                          {18.f, 5.f},
+                          {18.f, 11.f},
+                          {16.f, 15.f},
+                          {8.f, 15.f},
+                          {6.f, 11.f},
+                          {6.f, 5.f}}),
                  linear({0.f, 2.f}, rgb(255, 210, 100), {0.f, 16.f}, pal::amber_dark())});
-    L.push_back({polygon({{8.8f, 3.3f}, {15.2f, 3.3f}, {16.6f, 6.f}, {7.4f, 6.f}}),
-                 solid(rgb(255, 236, 160))});
+    L.push_back(
+        {polygon({{8.8f, 3.3f}, {15.2f, 3.3f}, {16.6f, 6.f}, {7.4f, 6.f}}), solid(rgb(255, 236, 160))});
     // Armour seams and the visor slit, glowing red.
-    L.push_back({polygon({{6.f, 11.6f}, {18.f, 11.6f}, {17.7f, 12.3f}, {6.3f, 12.3f}}),
-                 solid(rgb(120, 50, 10))});
-    L.push_back({polygon({{8.f, 8.2f}, {16.f, 8.2f}, {15.2f, 10.2f}, {8.8f, 10.2f}}), solid(rgb(60, 10, 20))});
+    L.push_back(
+        {polygon({{6.f, 11.6f}, {18.f, 11.6f}, {17.7f, 12.3f}, {6.3f, 12.3f}}), solid(rgb(120, 50, 10))});
+    L.push_back(
+        {polygon({{8.f, 8.2f}, {16.f, 8.2f}, {15.2f, 10.2f}, {8.8f, 10.2f}}), solid(rgb(60, 10, 20))});
     L.push_back({polygon({{9.f, 8.7f}, {15.f, 8.7f}, {14.5f, 9.7f}, {9.5f, 9.7f}}),
                  linear({8.f, 0.f}, pal::red(), {16.f, 0.f}, pal::yellow())});
     render(img, L, SPRITE_SAMPLES);
@@ -270,7 +285,8 @@ Image power_up()
     for (int i = 0; i < 8; ++i) {
         double a = (i * 45.0 - 90.0) * PI_15_DIGITS / 180.0;
         float r = (i % 2 == 0) ? 4.3f : 1.5f;
-        star.push_back({7.f + r * static_cast<float>(std::cos(a)), 7.f + r * static_cast<float>(std::sin(a))});
+        star.push_back(
+            {7.f + r * static_cast<float>(std::cos(a)), 7.f + r * static_cast<float>(std::sin(a))});
     }
     L.push_back({polygon(star), radial({7.f, 7.f}, 4.3f, rgb(255, 255, 255), pal::cyan())});
     render(img, L, SPRITE_SAMPLES);
@@ -280,7 +296,8 @@ Image power_up()
 Image bullet()
 {
     Image img(4, 4);
-    render(img, {{circle(2.f, 2.f, 1.9f), radial({2.f, 2.f}, 1.9f, pal::white_hot(), pal::yellow())}}, SPRITE_SAMPLES);
+    render(img, {{circle(2.f, 2.f, 1.9f), radial({2.f, 2.f}, 1.9f, pal::white_hot(), pal::yellow())}},
+           SPRITE_SAMPLES);
     return img;
 }
 

@@ -11,10 +11,7 @@
 
 namespace ag {
 
-void OnePole::set_cutoff(float hz)
-{
-    a_ = 1.f - std::exp(-TWO_PI * hz / SAMPLE_RATE);
-}
+void OnePole::set_cutoff(float hz) { a_ = 1.f - std::exp(-TWO_PI * hz / SAMPLE_RATE); }
 
 // Correction for a unit step at phase 0 of a wave with phase increment dt.
 static float blep(float t, float dt)
@@ -78,7 +75,8 @@ static float fade_gain(size_t i, size_t n, size_t fin, size_t fout)
 
 void fade_edges(std::vector<float>& s, float in_s, float out_s)
 {
-    size_t n = s.size(), fin = static_cast<size_t>(in_s * SAMPLE_RATE), fout = static_cast<size_t>(out_s * SAMPLE_RATE);
+    size_t n = s.size(), fin = static_cast<size_t>(in_s * SAMPLE_RATE),
+           fout = static_cast<size_t>(out_s * SAMPLE_RATE);
     for (size_t i = 0; i < n; ++i)
         s[i] *= fade_gain(i, n, fin, fout);
     if (n) {
@@ -89,7 +87,8 @@ void fade_edges(std::vector<float>& s, float in_s, float out_s)
 
 void fade_edges_stereo(std::vector<float>& lr, float in_s, float out_s)
 {
-    size_t n = lr.size() / 2, fin = static_cast<size_t>(in_s * SAMPLE_RATE), fout = static_cast<size_t>(out_s * SAMPLE_RATE);
+    size_t n = lr.size() / 2, fin = static_cast<size_t>(in_s * SAMPLE_RATE),
+           fout = static_cast<size_t>(out_s * SAMPLE_RATE);
     for (size_t i = 0; i < n; ++i) {
         float g = fade_gain(i, n, fin, fout);
         lr[2 * i] *= g;
@@ -123,12 +122,12 @@ bool write_wav16_mono(const std::string& path, const std::vector<float>& s)
     put32(b, 36 + data_bytes);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put32(b, 16);
-    put16(b, 1);              // PCM
-    put16(b, 1);              // mono
+    put16(b, 1);  // PCM
+    put16(b, 1);  // mono
     put32(b, SAMPLE_RATE);
-    put32(b, SAMPLE_RATE * 2);      // bytes per second
-    put16(b, 2);              // block align
-    put16(b, 16);             // bits per sample
+    put32(b, SAMPLE_RATE * 2);  // bytes per second
+    put16(b, 2);                // block align
+    put16(b, 16);               // bits per sample
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     put32(b, data_bytes);
     for (float v : s)

@@ -5,37 +5,44 @@
 #include <string>
 #include <vector>
 
-#include "raster.h"   // Rng
+#include "raster.h"  // Rng
 
 namespace ag {
 
-constexpr int SAMPLE_RATE = 22050;   // samples per second
+constexpr int SAMPLE_RATE = 22050;  // samples per second
 
 // One-pole low-pass filter; cutoff in Hz.
 class OnePole {
-public:
+  public:
     explicit OnePole(float cutoff_hz) { set_cutoff(cutoff_hz); }
     void set_cutoff(float hz);
-    float run(float x) { y_ += a_ * (x - y_); return y_; }
-private:
+    float run(float x)
+    {
+        y_ += a_ * (x - y_);
+        return y_;
+    }
+
+  private:
     float a_ = 1.f, y_ = 0.f;
 };
 
 // Band-limited pulse wave (polyBLEP at both edges), output in [-1, 1].
 class Pulse {
-public:
+  public:
     float run(float freq_hz, float duty);
     void reset() { phase_ = 0.f; }
-private:
+
+  private:
     float phase_ = 0.f;
 };
 
 // Triangle wave, output in [-1, 1]; its harmonics fall fast enough that
 // it needs no band limiting at these pitches.
 class Triangle {
-public:
+  public:
     float run(float freq_hz);
-private:
+
+  private:
     float phase_ = 0.f;
 };
 

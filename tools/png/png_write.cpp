@@ -11,7 +11,8 @@
 std::string png_write(const std::string& path, const PngPicture& picture, int packing)
 {
     const size_t row_bytes = static_cast<size_t>(picture.width) * picture.channels;
-    if (picture.width < 1 || picture.height < 1 || (picture.channels != PNG_RGB && picture.channels != PNG_RGBA) ||
+    if (picture.width < 1 || picture.height < 1 ||
+        (picture.channels != PNG_RGB && picture.channels != PNG_RGBA) ||
         picture.bytes.size() != row_bytes * picture.height)
         return "cannot write " + path + ": not a whole RGB or RGBA picture";
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -28,9 +29,9 @@ std::string png_write(const std::string& path, const PngPicture& picture, int pa
     png_init_io(png, file);
     if (packing != PNG_DEFAULT_PACKING)
         png_set_compression_level(png, packing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 picture.channels == PNG_RGBA ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 8, picture.channels == PNG_RGBA ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; y++)
         png_write_row(png, &picture.bytes[y * row_bytes]);

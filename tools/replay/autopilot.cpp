@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double TOP_SPEED = 3.0;      // px/frame wanted far from the target
-constexpr double SLOWING_PX = 10.0;    // wanted speed = distance / this, near it
-constexpr double CLOSE_ENOUGH = 1.0;   // velocity error left alone, px/frame
+constexpr double TOP_SPEED = 3.0;     // px/frame wanted far from the target
+constexpr double SLOWING_PX = 10.0;   // wanted speed = distance / this, near it
+constexpr double CLOSE_ENOUGH = 1.0;  // velocity error left alone, px/frame
 
 struct Point {
     double x, y;

@@ -32,7 +32,8 @@
 #include <string>
 #include <vector>
 
-static_assert(sizeof(GameState) == sizeof(int32_t) * (5 + 14 * (1 + BULLET_SLOTS + ALIEN_SLOTS + POWER_ITEM_SLOTS)),
+static_assert(sizeof(GameState) ==
+                  sizeof(int32_t) * (5 + 14 * (1 + BULLET_SLOTS + ALIEN_SLOTS + POWER_ITEM_SLOTS)),
               "GameState is int32 fields only; its hash covers no padding");
 
 namespace {
@@ -45,8 +46,8 @@ constexpr uint32_t RECORD_GIVE_UP_MS = 30 * 60 * 1000;
 
 struct Shot {
     Action action;
-    int frame = 0;       // the flip it took, from 1
-    uint64_t pixels = 0; // hash of the frame's pixels
+    int frame = 0;        // the flip it took, from 1
+    uint64_t pixels = 0;  // hash of the frame's pixels
     bool taken = false;
 };
 
@@ -58,8 +59,8 @@ struct Run {
     uint64_t video = FNV_OFFSET;  // every flipped frame, in order
     bool returned = false;        // run_program came back (Quit)
     bool recording = false;
-    bool failed = false;          // a shot could not be written
-    int shot_scale = 1;           // each screen pixel a square this wide in a shot
+    bool failed = false;  // a shot could not be written
+    int shot_scale = 1;   // each screen pixel a square this wide in a shot
 };
 Run run;
 
@@ -93,7 +94,7 @@ std::string printable(const char* name)
 void print_digest()
 {
     const uint32_t now = script_now();
-    const char* ended = run.returned ? "program quit"
+    const char* ended = run.returned                        ? "program quit"
                         : (run.has_end && now > run.end_ms) ? "script end"
                                                             : "program exit";
     std::printf("== digest ==\n");
@@ -131,14 +132,15 @@ void print_digest()
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: brax-replay [--dir DIR] [--fresh] [--shot-scale N] SCRIPT\n"
-                 "       brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose\n"
-                 "                   [--then TAIL] LEAD-IN\n"
-                 "  --dir DIR         run in DIR (made if missing, with data linked, or copied, from ./data)\n"
-                 "  --fresh           start from the default high-score table\n"
-                 "  --shot-scale N    screenshots N times the screen's size, square pixels (1 to %d)\n",
-                 MAX_SHOT_SCALE);
+    std::fprintf(
+        stderr,
+        "usage: brax-replay [--dir DIR] [--fresh] [--shot-scale N] SCRIPT\n"
+        "       brax-replay [--dir DIR] [--fresh] --record-autopilot OUT --goal clear|lose\n"
+        "                   [--then TAIL] LEAD-IN\n"
+        "  --dir DIR         run in DIR (made if missing, with data linked, or copied, from ./data)\n"
+        "  --fresh           start from the default high-score table\n"
+        "  --shot-scale N    screenshots N times the screen's size, square pixels (1 to %d)\n",
+        MAX_SHOT_SCALE);
     return 2;
 }
 
@@ -152,7 +154,8 @@ bool enter_run_dir(const std::string& dir)
     std::error_code error;
     const fs::path data = fs::current_path(error) / "data";
     if (error || !fs::is_directory(data)) {
-        std::fprintf(stderr, "brax-replay: no data directory in %s\n", fs::current_path(error).string().c_str());
+        std::fprintf(stderr, "brax-replay: no data directory in %s\n",
+                     fs::current_path(error).string().c_str());
         return false;
     }
     fs::create_directories(dir, error);
@@ -162,7 +165,8 @@ bool enter_run_dir(const std::string& dir)
     }
     const fs::path link = fs::path(dir) / "data";
     if (!fs::exists(fs::symlink_status(link)) && !link_or_copy_folder(data, link, error)) {
-        std::fprintf(stderr, "brax-replay: cannot link %s: %s\n", link.string().c_str(), error.message().c_str());
+        std::fprintf(stderr, "brax-replay: cannot link %s: %s\n", link.string().c_str(),
+                     error.message().c_str());
         return false;
     }
     fs::current_path(dir, error);
@@ -210,8 +214,8 @@ void schedule_action(const Action& a)
         Shot s;
         s.action = a;
         // Shots are kept in time order; the hook has taken those before now.
-        auto at = std::upper_bound(run.shots.begin() + static_cast<long>(run.next_shot), run.shots.end(), a.at_ms,
-                                   [](uint32_t t, const Shot& x) { return t < x.action.at_ms; });
+        auto at = std::upper_bound(run.shots.begin() + static_cast<long>(run.next_shot), run.shots.end(),
+                                   a.at_ms, [](uint32_t t, const Shot& x) { return t < x.action.at_ms; });
         run.shots.insert(at, s);
         break;
     }
@@ -272,12 +276,13 @@ int main(int argc, char** argv)
     // into its directory.
     std::vector<Action> actions, tail;
     std::string error;
-    if (!read_script(script_file, actions, error) || (!tail_file.empty() && !read_script(tail_file, tail, error))) {
+    if (!read_script(script_file, actions, error) ||
+        (!tail_file.empty() && !read_script(tail_file, tail, error))) {
         std::fprintf(stderr, "brax-replay: %s\n", error.c_str());
         return 2;
     }
-    if (!record_out.empty() && std::none_of(tail.begin(), tail.end(),
-                                            [](const Action& a) { return a.kind == ActionKind::End; })) {
+    if (!record_out.empty() &&
+        std::none_of(tail.begin(), tail.end(), [](const Action& a) { return a.kind == ActionKind::End; })) {
         Action end;
         end.at_ms = last_time(tail) + DEFAULT_TAIL_MS;
         tail.push_back(end);

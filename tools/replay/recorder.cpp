@@ -56,9 +56,8 @@ void steer_toward(const PilotKeys& want)
         int key;
     };
     static constexpr Slot SLOTS[] = {
-        {&PilotKeys::left, SDLK_LEFT},   {&PilotKeys::right, SDLK_RIGHT},
-        {&PilotKeys::thrust, SDLK_UP},   {&PilotKeys::brake, SDLK_DOWN},
-        {&PilotKeys::fire, SDLK_SPACE},
+        {&PilotKeys::left, SDLK_LEFT},  {&PilotKeys::right, SDLK_RIGHT}, {&PilotKeys::thrust, SDLK_UP},
+        {&PilotKeys::brake, SDLK_DOWN}, {&PilotKeys::fire, SDLK_SPACE},
     };
     for (bool releasing : {true, false}) {
         for (const Slot& s : SLOTS) {
@@ -121,9 +120,8 @@ bool parse_goal(const std::string& word, PilotGoal& goal)
     return true;
 }
 
-void start_recording(PilotGoal goal, const std::vector<Action>& lead_in,
-                     const std::vector<Action>& tail, const std::string& out_path,
-                     const std::string& description)
+void start_recording(PilotGoal goal, const std::vector<Action>& lead_in, const std::vector<Action>& tail,
+                     const std::string& out_path, const std::string& description)
 {
     rec = Recording{};
     rec.armed = true;

@@ -23,9 +23,8 @@ bool parse_goal(const std::string& word, PilotGoal& goal);
 // Arms the recorder. lead_in is what was scheduled from the script file,
 // tail what follows the goal (times from the goal); the recorded script
 // goes to out_path once the goal is met.
-void start_recording(PilotGoal goal, const std::vector<Action>& lead_in,
-                     const std::vector<Action>& tail, const std::string& out_path,
-                     const std::string& description);
+void start_recording(PilotGoal goal, const std::vector<Action>& lead_in, const std::vector<Action>& tail,
+                     const std::string& out_path, const std::string& description);
 
 // Called at every flip; flies and, at the goal, writes the script.
 void record_frame();

@@ -15,9 +15,8 @@ struct NamedKey {
     int code;
 };
 constexpr NamedKey NAMED_KEYS[] = {
-    {"space", SDLK_SPACE}, {"escape", SDLK_ESCAPE}, {"return", SDLK_RETURN},
-    {"up", SDLK_UP},       {"down", SDLK_DOWN},     {"left", SDLK_LEFT},
-    {"right", SDLK_RIGHT},
+    {"space", SDLK_SPACE}, {"escape", SDLK_ESCAPE}, {"return", SDLK_RETURN}, {"up", SDLK_UP},
+    {"down", SDLK_DOWN},   {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},
 };
 
 constexpr int PAD_BUTTONS = 19;
@@ -35,8 +34,8 @@ bool parse_ms(const std::string& word, uint32_t& ms)
 }
 
 // "down", "up" or "tap" of a key or button: one action, or two for a tap.
-bool add_press(uint32_t at, ActionKind kind, const std::string& how, int code,
-               std::vector<Action>& actions, std::string& why)
+bool add_press(uint32_t at, ActionKind kind, const std::string& how, int code, std::vector<Action>& actions,
+               std::string& why)
 {
     Action a;
     a.at_ms = at;
@@ -112,8 +111,8 @@ bool parse_line(const std::string& line, std::vector<Action>& actions, std::stri
             }
             code = static_cast<int>(n);
         }
-        if (!add_press(a.at_ms, verb == "key" ? ActionKind::Key : ActionKind::Button, how, code,
-                       actions, why))
+        if (!add_press(a.at_ms, verb == "key" ? ActionKind::Key : ActionKind::Button, how, code, actions,
+                       why))
             return false;
     } else if (verb == "quit" || verb == "end") {
         a.kind = verb == "quit" ? ActionKind::Quit : ActionKind::End;

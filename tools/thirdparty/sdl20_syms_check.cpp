@@ -26,12 +26,13 @@
 
 namespace {
 
-template <class T, class = void> struct Passed { using type = T; };
-template <class T> struct Passed<T, std::enable_if_t<std::is_pointer<T>::value>> {
-    using type = void *;
+template <class T, class = void> struct Passed {
+    using type = T;
 };
-template <class T>
-struct Passed<T, std::enable_if_t<std::is_integral<T>::value || std::is_enum<T>::value>> {
+template <class T> struct Passed<T, std::enable_if_t<std::is_pointer<T>::value>> {
+    using type = void*;
+};
+template <class T> struct Passed<T, std::enable_if_t<std::is_integral<T>::value || std::is_enum<T>::value>> {
     // Integers narrower than int travel as int.
     using type = std::conditional_t<(sizeof(T) <= sizeof(int)), int, long long>;
 };
@@ -44,20 +45,20 @@ template <class R, class... A> struct Call<R(A..., ...)> {
     using type = typename Passed<R>::type(typename Passed<A>::type..., ...);
 };
 
-template <class F, class G> constexpr bool same_call =
-    std::is_same<typename Call<F>::type, typename Call<G>::type>::value;
+template <class F, class G>
+constexpr bool same_call = std::is_same<typename Call<F>::type, typename Call<G>::type>::value;
 
 // The reduction itself, on cases it must tell apart and cases it must not.
-static_assert(same_call<const char *(void), char *(void)>, "qualifiers");
+static_assert(same_call<const char*(void), char*(void)>, "qualifiers");
 static_assert(same_call<void(SDL_bool), void(int)>, "enum as int");
-static_assert(!same_call<void(SDL_atomic_t *, int), int(SDL_atomic_t *, int)>, "void vs int");
+static_assert(!same_call<void(SDL_atomic_t*, int), int(SDL_atomic_t*, int)>, "void vs int");
 static_assert(!same_call<void(float), void(int)>, "float vs int");
 static_assert(!same_call<void(Sint64), void(int)>, "64-bit vs 32-bit");
-static_assert(!same_call<void(SDL_JoystickGUID), void(void *)>, "struct by value");
-static_assert(!same_call<int(const char *, ...), int(const char *)>, "varargs");
+static_assert(!same_call<void(SDL_JoystickGUID), void(void*)>, "struct by value");
+static_assert(!same_call<int(const char*, ...), int(const char*)>, "varargs");
 
-#define SDL20_SYM(rc, fn, params, args, ret)                                  \
-    static_assert(same_call<std::remove_pointer_t<decltype(&SDL_##fn)>, rc params>, \
+#define SDL20_SYM(rc, fn, params, args, ret)                                                                 \
+    static_assert(same_call<std::remove_pointer_t<decltype(&SDL_##fn)>, rc params>,                          \
                   "SDL20_syms.h disagrees with SDL2 about SDL_" #fn);
 #include "SDL20_syms.h"
 
