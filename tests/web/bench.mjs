@@ -357,10 +357,11 @@ const rows = [
     (r) => (r.throttled ? `${f(100 * r.throttled_frames_on_time_share)} % (longest ${f(r.throttled_frame_gap_max_ms)} ms)` : 'n/a')],
 ];
 const width = Math.max(...rows.map(([name]) => name.length));
+const column = 2 + Math.max(...results.flatMap((r) => [r.engine, ...rows.map(([, value]) => value(r))].map((text) => text.length)));
 console.log(`bench-web (headless, the site on 127.0.0.1):`);
-console.log(`  ${''.padEnd(width)}  ${results.map((r) => r.engine.padEnd(24)).join('')}`);
+console.log(`  ${''.padEnd(width)}  ${results.map((r) => r.engine.padEnd(column)).join('')}`);
 for (const [name, value] of rows) {
-  console.log(`  ${name.padEnd(width)}  ${results.map((r) => value(r).padEnd(24)).join('')}`);
+  console.log(`  ${name.padEnd(width)}  ${results.map((r) => value(r).padEnd(column)).join('')}`);
 }
 for (const r of results) {
   if (r.profile_top) {
