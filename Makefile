@@ -254,12 +254,13 @@ test-web: web native-replay
 # Speed in the browser (tests/web/bench.mjs): the time to the first
 # picture, frames on time, script and main-thread work per frame, key to
 # picture, and chromium's frames with its CPU throttled 4 times and a CPU
-# profile, over a scripted game, in each engine of BENCH_ENGINES, side by
-# side; each engine's figures land in build-web/bench/ENGINE.
-BENCH_ENGINES ?= chromium
+# profile, over a scripted game, in each engine of BENCH_ENGINES (all three
+# by default), side by side; each engine's figures land in
+# build-web/bench/ENGINE.
+BENCH_ENGINES ?= chromium firefox webkit
 
 bench-web: web
-	@sh tools/install-deps.sh chromium
+	@sh tools/install-deps.sh $(WEB_BROWSERS)
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
 	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; }
 	node tests/web/bench.mjs build-web/site build-web/bench $(BENCH_ENGINES)

@@ -5,9 +5,10 @@
 //
 //   node tests/web/bench.mjs SITE OUT [ENGINE...]
 //
-// ENGINE names a browser driver of ENGINES below (chromium when none is
-// given); each engine's figures go to OUT/ENGINE/bench-web.json and are
-// printed side by side. Measured in each:
+// ENGINE is one of browser.mjs's engines, chromium, firefox, webkit (all
+// three, one after the other, when none is given); each engine's figures
+// go to OUT/ENGINE/bench-web.json and are printed side by side, one column
+// an engine. Measured in each, by the page itself:
 //  - load: from the start of navigation until the page asks for a key
 //    (brax.js, .wasm and .data downloaded and compiled), and until the
 //    game's first picture when that key comes at once;
@@ -24,7 +25,7 @@
 //  - key to picture: from Escape's keydown in the page to the first frame
 //    that shows the pause menu it opens (the game reads the keys once per
 //    20 ms frame), LATENCY_TRIES times, the median and 95th percentile;
-// and where the driver offers chromium's DevTools protocol:
+// and in chromium only, through its DevTools protocol ("n/a" elsewhere):
 //  - main-thread work per frame: chromium's own count of the main thread's
 //    busy time (TaskDuration) and of its script (ScriptDuration) over the
 //    play, by the frames drawn;
@@ -36,7 +37,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { launch, loadGame, openPage, overlayText, serve, sleep, waitFor } from './browser.mjs';
+import { ENGINES, launch, loadGame, openPage, overlayText, serve, sleep, waitFor } from './browser.mjs';
 
 const PLAY_MS = 30000;
 const THROTTLED_MS = 20000;
@@ -49,38 +50,36 @@ const KEY_TAP_MS = 60;     // long enough for a 20 ms frame to see the key held
 const PAUSE_SETTLE_MS = 400; // the pause menu is drawn and unchanged by then
 const TOP_FUNCTIONS = 8;
 
-// A browser driver: start(dir) gives a session whose open(url, beforeLoad)
-// gives a page with evaluate(fn, ...args), keyDown(key), keyUp(key) (keys
-// by puppeteer's names) and, for chromium, devtools: send(method, params)
-// of the DevTools protocol. close() ends the session.
-const ENGINES = {
-  chromium: {
-    async start(dir) {
-      const browser = await launch(dir);
-      return {
-        async open(url, problems, beforeLoad) {
-          const page = await openPage(browser, { label: 'bench', problems, beforeLoad });
-          const cdp = await page.createCDPSession();
-          await loadGame(page, url);
-          return {
-            evaluate: (fn, ...args) => page.evaluate(fn, ...args),
-            keyDown: (key) => page.keyboard.down(key),
-            keyUp: (key) => page.keyboard.up(key),
-            overlayText: () => overlayText(page),
-            devtools: { send: (method, params) => cdp.send(method, params) },
-          };
-        },
-        close: () => browser.close().catch(() => {}),
-      };
-    },
-  },
-};
+// A page of the game in engine (browser.mjs's drivers), loaded and asking
+// for a key: evaluate(fn, ...args), keyDown(key), keyUp(key) (keys by
+// puppeteer's names, Space as ' ', which every driver takes), overlayText()
+// and, for chromium only, devtools: send(method, params) of the DevTools
+// protocol. close() ends the browser.
+async function start(engine, dir, url, problems, beforeLoad) {
+  const browser = await launch(dir, engine);
+  try {
+    const page = await openPage(browser, { label: engine, problems, beforeLoad });
+    const cdp = engine === 'chromium' ? await page.createCDPSession() : null;
+    await loadGame(page, url);
+    return {
+      evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+      keyDown: (key) => page.keyboard.down(key),
+      keyUp: (key) => page.keyboard.up(key),
+      overlayText: () => overlayText(page),
+      devtools: cdp && { send: (method, params) => cdp.send(method, params) },
+      close: () => browser.close().catch(() => {}),
+    };
+  } catch (error) {
+    await browser.close().catch(() => {});
+    throw error;
+  }
+}
 
 const args = process.argv.slice(2);
 const [site, outArg] = args;
-const engines = args.length > 2 ? args.slice(2) : ['chromium'];
-if (!site || !outArg || engines.some((name) => !ENGINES[name])) {
-  console.error(`usage: node tests/web/bench.mjs SITE OUT [ENGINE...] (engines: ${Object.keys(ENGINES).join(', ')})`);
+const engines = args.length > 2 ? args.slice(2) : ENGINES;
+if (!site || !outArg || engines.some((name) => !ENGINES.includes(name))) {
+  console.error(`usage: node tests/web/bench.mjs SITE OUT [ENGINE...] (engines: ${ENGINES.join(', ')})`);
   process.exit(2);
 }
 const out = resolve(outArg);
@@ -174,9 +173,9 @@ async function play(page, ms) {
   await page.keyDown('ArrowRight');
   const until = Date.now() + ms;
   while (Date.now() < until) {
-    await page.keyDown('Space');
+    await page.keyDown(' ');
     await sleep(100);
-    await page.keyUp('Space');
+    await page.keyUp(' ');
     await sleep(200);
   }
   await page.keyUp('ArrowRight');
@@ -204,9 +203,8 @@ function topFunctions(profile, count) {
 
 async function bench(engine, url, dir) {
   const problems = [];
-  const session = await ENGINES[engine].start(dir);
+  const page = await start(engine, dir, url, problems, instrument);
   try {
-    const page = await session.open(url, problems, instrument);
     const devtools = page.devtools;
     const metric = async (name) =>
       (await devtools.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
@@ -223,9 +221,9 @@ async function bench(engine, url, dir) {
     // The intro and the title, then Space held through the title and the
     // menu: the menu takes a held Space as Play.
     await sleep(4000);
-    await page.keyDown('Space');
+    await page.keyDown(' ');
     await sleep(12000);
-    await page.keyUp('Space');
+    await page.keyUp(' ');
     await sleep(1000);
 
     const figures = {
@@ -285,9 +283,9 @@ async function bench(engine, url, dir) {
         throw new Error('Escape did not open the pause menu: was a game running?');
       }
       latencies.push(paused[0][0] - pressed);
-      await page.keyDown('Space');
+      await page.keyDown(' ');
       await sleep(KEY_TAP_MS);
-      await page.keyUp('Space');
+      await page.keyUp(' ');
       await page.evaluate(() => { window.brax_digests = []; });
       await sleep(PAUSE_SETTLE_MS);
     }
@@ -322,22 +320,23 @@ async function bench(engine, url, dir) {
     figures.page_problems = problems;
     return figures;
   } finally {
-    await session.close();
+    await page.close();
   }
 }
 
-const { server, url } = await serve(site, '/');
+// Each engine on a server of its own: webkit's pages need the test hooks.
 const results = [];
-try {
-  for (const engine of engines) {
-    const dir = join(out, engine);
-    mkdirSync(dir, { recursive: true });
+for (const engine of engines) {
+  const dir = join(out, engine);
+  mkdirSync(dir, { recursive: true });
+  const { server, url } = await serve(site, '/', engine);
+  try {
     const figures = await bench(engine, url, dir);
     writeFileSync(join(dir, 'bench-web.json'), JSON.stringify(figures, null, 2) + '\n');
     results.push(figures);
+  } finally {
+    server.close();
   }
-} finally {
-  server.close();
 }
 
 // One row per figure, one column per engine.
@@ -358,10 +357,11 @@ const rows = [
     (r) => (r.throttled ? `${f(100 * r.throttled_frames_on_time_share)} % (longest ${f(r.throttled_frame_gap_max_ms)} ms)` : 'n/a')],
 ];
 const width = Math.max(...rows.map(([name]) => name.length));
+const column = 2 + Math.max(...results.flatMap((r) => [r.engine, ...rows.map(([, value]) => value(r))].map((text) => text.length)));
 console.log(`bench-web (headless, the site on 127.0.0.1):`);
-console.log(`  ${''.padEnd(width)}  ${results.map((r) => r.engine.padEnd(24)).join('')}`);
+console.log(`  ${''.padEnd(width)}  ${results.map((r) => r.engine.padEnd(column)).join('')}`);
 for (const [name, value] of rows) {
-  console.log(`  ${name.padEnd(width)}  ${results.map((r) => value(r).padEnd(24)).join('')}`);
+  console.log(`  ${name.padEnd(width)}  ${results.map((r) => value(r).padEnd(column)).join('')}`);
 }
 for (const r of results) {
   if (r.profile_top) {
@@ -374,3 +374,5 @@ for (const r of results) {
     console.log(`  ${r.engine}: the page reported:\n    ${r.page_problems.join('\n    ')}`);
   }
 }
+// webkit's Xvfb, left running for the whole run, would keep node alive.
+process.exit(0);
