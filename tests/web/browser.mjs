@@ -492,7 +492,12 @@ async function webkitPage(dir, display, { label = 'webkit', problems = [], log =
       if (beforeLoad && !hooked) {
         // The hooks read the script from this tab's sessionStorage, which
         // a page of the site's origin must put there: load, keep, reload.
+        // The first load is let settle first (the game ready, or a message
+        // in its place): a download the reload cut short would report its
+        // failure in the page the test then looks at.
         hooked = true;
+        await waitFor('the first load of the page to settle', 30000, () =>
+          evaluate(() => document.getElementById('message')?.textContent !== 'Loading…').catch(() => false));
         await evaluate((source) => sessionStorage.setItem('brax-test-before-load', source), beforeLoad.toString());
         await command('POST', `${id}/url`, { url });
       }
