@@ -44,7 +44,7 @@ constexpr const char* GAME_DIR = "/brax";
 constexpr const char* SAVE_DIR = "/brax/saves";
 constexpr uint32_t SDL2_INIT_GAMECONTROLLER = 0x2000;  // SDL2's SDL_INIT_GAMECONTROLLER
 
-// Whether the game waited since the last present.
+// Whether the game waited since the last flip.
 bool slept_since_flip = true;
 
 // Copies between SAVE_DIR and IndexedDB: into memory when populate is 1
