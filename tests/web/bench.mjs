@@ -21,7 +21,9 @@
 //    picture for a second with no frame drawn, which is not play);
 //  - the page's script time per frame, timed by the page itself: the
 //    timer callbacks (where the game's frames run, between its sleeps)
-//    and the sound callbacks, over the same play;
+//    and the sound callbacks, over the same play; of it, the time in
+//    putImageData (the browser taking the frame into the canvas) and in
+//    the sound callbacks, each on a row of its own;
 //  - key to picture: from Escape's keydown in the page to the first frame
 //    that shows the pause menu it opens (the game reads the keys once per
 //    20 ms frame), LATENCY_TRIES times, the median and 95th percentile;
@@ -95,9 +97,12 @@ function instrument() {
   window.brax_first_key = null;
   window.brax_escapes = [];
   window.brax_script_ms = 0;
+  window.brax_put_ms = 0;
+  window.brax_sound_ms = 0;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-    window.brax_frames.push(performance.now());
+    const started = performance.now();
+    window.brax_frames.push(started);
     if (window.brax_digests) {
       const words = new Int32Array(image.data.buffer, image.data.byteOffset, image.data.length >> 2);
       let h = 0x811c9dc5;
@@ -106,7 +111,11 @@ function instrument() {
       }
       window.brax_digests.push([performance.now(), h]);
     }
-    return put.call(this, image, ...rest);
+    try {
+      return put.call(this, image, ...rest);
+    } finally {
+      window.brax_put_ms += performance.now() - started;
+    }
   };
   window.addEventListener('keydown', (event) => {
     const now = performance.now();
@@ -117,12 +126,16 @@ function instrument() {
       window.brax_escapes.push(now);
     }
   }, true);
-  const timed = (fn) => function (...a) {
+  const timed = (fn, sound) => function (...a) {
     const started = performance.now();
     try {
       return fn.apply(this, a);
     } finally {
-      window.brax_script_ms += performance.now() - started;
+      const ms = performance.now() - started;
+      window.brax_script_ms += ms;
+      if (sound) {
+        window.brax_sound_ms += ms;
+      }
     }
   };
   const setTimer = window.setTimeout;
@@ -139,7 +152,7 @@ function instrument() {
       if (slot && slot.set) {
         Object.defineProperty(node, 'onaudioprocess', {
           get: () => slot.get.call(node),
-          set: (fn) => slot.set.call(node, typeof fn === 'function' ? timed(fn) : fn),
+          set: (fn) => slot.set.call(node, typeof fn === 'function' ? timed(fn, true) : fn),
         });
       }
       return node;
@@ -236,9 +249,10 @@ async function bench(engine, url, dir) {
     // Play, timed.
     const taskBefore = devtools && (await metric('TaskDuration'));
     const scriptBefore = devtools && (await metric('ScriptDuration'));
-    const [from, pageScriptBefore] = await page.evaluate(() => [performance.now(), window.brax_script_ms]);
+    const scriptNow = () => [performance.now(), window.brax_script_ms, window.brax_put_ms, window.brax_sound_ms];
+    const [from, scriptFrom, putFrom, soundFrom] = await page.evaluate(scriptNow);
     await play(page, PLAY_MS);
-    const [to, pageScriptAfter] = await page.evaluate(() => [performance.now(), window.brax_script_ms]);
+    const [to, scriptTo, putTo, soundTo] = await page.evaluate(scriptNow);
     const taskAfter = devtools && (await metric('TaskDuration'));
     const scriptAfter = devtools && (await metric('ScriptDuration'));
     const ended = await page.overlayText();
@@ -257,7 +271,9 @@ async function bench(engine, url, dir) {
       frame_gap_99th_ms: timing.gap_99th_ms,
       frame_gap_max_ms: timing.gap_max_ms,
       late_gaps_ms: timing.late_gaps_ms,
-      page_script_ms_per_frame: (pageScriptAfter - pageScriptBefore) / timing.frames,
+      page_script_ms_per_frame: (scriptTo - scriptFrom) / timing.frames,
+      page_put_ms_per_frame: (putTo - putFrom) / timing.frames,
+      page_sound_ms_per_frame: (soundTo - soundFrom) / timing.frames,
     });
     if (devtools) {
       figures.main_thread_ms_per_frame = ((taskAfter - taskBefore) * 1000) / timing.frames;
@@ -350,6 +366,8 @@ const rows = [
   ['gap between frames: median, 99th pct, longest, ms',
     (r) => `${f(r.frame_gap_median_ms)}, ${f(r.frame_gap_99th_ms)}, ${f(r.frame_gap_max_ms)}`],
   ['page script per frame (timed by the page), ms', (r) => f(r.page_script_ms_per_frame, 2)],
+  ['  of it putImageData, ms', (r) => f(r.page_put_ms_per_frame, 2)],
+  ['  of it the sound callbacks, ms', (r) => f(r.page_sound_ms_per_frame, 2)],
   ['main-thread work per frame (TaskDuration), ms', (r) => f(r.main_thread_ms_per_frame, 2)],
   ['script per frame (ScriptDuration), ms', (r) => f(r.script_ms_per_frame, 2)],
   ['key to picture: median, 95th pct, ms', (r) => `${f(r.key_to_picture_median_ms)}, ${f(r.key_to_picture_95th_ms)}`],
