@@ -12,8 +12,9 @@
 #
 # Under the dummy video driver the game waits at its title for good, so it
 # runs in the background until then (30 s at most; the intro takes about
-# 6 s), and is then killed: it does not end on SIGTERM (SDL takes that as a quit request and
-# the title moves on to the menu). The launcher execs the game, so the
+# 6 s), and is then killed with SIGKILL, which ends it at once wherever it
+# is (the table it wrote is checked afterwards; SIGTERM's own ending, status
+# 241, is the platform tests' business). The launcher execs the game, so the
 # launcher's process is the game's.
 set -u
 if [ $# -ne 3 ]; then
