@@ -62,6 +62,12 @@ check "48x48 and scalable icons" \
 check "manual page brax.6" test -f "$root/usr/share/man/man6/brax.6.gz"
 check "AppStream metadata passes appstreamcli validate" \
     appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.brax.metainfo.xml"
+# The README's links into docs/ name pages the package carries (Debian
+# compresses the larger ones: name.md.gz).
+missing_docs=$(grep -o '](docs/[^)#]*' "$source/README.md" | sed 's/^](//' | sort -u | while read -r page; do
+    [ -e "$root/usr/share/doc/brax/$page" ] || [ -e "$root/usr/share/doc/brax/$page.gz" ] || echo "$page"
+done)
+check "the README's pages in docs/ installed beside it${missing_docs:+ (missing: $missing_docs)}" test -z "$missing_docs"
 check "machine-readable copyright" \
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/brax/copyright"
