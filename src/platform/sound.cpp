@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int AUDIO_RATE = 22050;  // Hz
+constexpr int AUDIO_RATE = 22050;  // Hz; the web page makes its AudioContext at this rate (web/site/page.js)
 constexpr int AUDIO_CHANNELS = 2;  // stereo
 constexpr int AUDIO_BUFFER = 256;  // sample frames
 

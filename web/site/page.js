@@ -18,6 +18,9 @@
 (function () {
   var WIDTH = 320;
   var HEIGHT = 240;
+  // The rate the game mixes its sound at, Hz (AUDIO_RATE in
+  // src/platform/sound.cpp).
+  var GAME_SOUND_RATE = 22050;
 
   var screenBox = document.getElementById('screen');
   var canvas = document.getElementById('canvas');
@@ -158,9 +161,16 @@
     }
     var context;
     try {
-      context = new Context();
-    } catch (refused) {
-      return;
+      // At the game's own rate, SDL hands its sound over as it is and the
+      // browser resamples it for the device, off the page's thread; at the
+      // device's rate SDL would resample every buffer in the page's script.
+      context = new Context({ sampleRate: GAME_SOUND_RATE });
+    } catch (rateRefused) {
+      try {
+        context = new Context();
+      } catch (refused) {
+        return;
+      }
     }
     var gain = context.createGain();
     gain.connect(context.destination);
