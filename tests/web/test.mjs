@@ -300,6 +300,9 @@ try {
     await waitFor('the audio context runs, with no other input', PROMPT_MS, () =>
       page.evaluate(() => window.Module.SDL2.audioContext.state === 'running'),
     { describe: () => made });
+    // At the game's own rate, the browser resamples the sound, not the page.
+    const rate = await page.evaluate(() => window.Module.SDL2.audioContext.sampleRate);
+    expect(rate === 22050, `the audio context runs at ${rate} Hz, not the game's 22050`);
     await waitFor('the overlay goes away', PROMPT_MS, async () => (await overlayText(page)) === '');
   });
 
