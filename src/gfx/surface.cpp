@@ -36,33 +36,6 @@ SDL_Surface* to_display_format(SDL_Surface* loaded, Conversion conversion)
     return nullptr;
 }
 
-// Whole rows of an opaque picture in the destination's own format (the
-// background onto the screen) in one copy, where SDL copies a row at a
-// time and in a browser each row's copy is a call out to JavaScript.
-// Anything else (keyed, translucent, another format, a part of a row, a
-// rectangle that SDL would clip) is left to SDL: returns false.
-bool copy_whole_rows(SDL_Surface* source, SDL_Surface* destination, const SDL_Rect& from, const SDL_Rect& to)
-{
-    const SDL_PixelFormat* a = source->format;
-    const SDL_PixelFormat* b = destination->format;
-    const SDL_Rect& clip = destination->clip_rect;
-    const bool same_format = a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask &&
-                             a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask &&
-                             !a->palette && !b->palette;
-    const bool whole_rows = from.x == 0 && to.x == 0 && from.w == source->w && from.w == destination->w &&
-                            source->pitch == destination->pitch;
-    const bool unclipped = clip.x == 0 && clip.y == 0 && clip.w == destination->w && clip.h == destination->h &&
-                           from.y >= 0 && to.y >= 0 && from.y + from.h <= source->h &&
-                           to.y + from.h <= destination->h && from.h == to.h;
-    if ((source->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) || !same_format || !whole_rows || !unclipped ||
-        SDL_MUSTLOCK(source) || SDL_MUSTLOCK(destination) || source == destination)
-        return false;
-    std::memcpy(static_cast<uint8_t*>(destination->pixels) + to.y * destination->pitch,
-                static_cast<const uint8_t*>(source->pixels) + from.y * source->pitch,
-                static_cast<size_t>(from.h) * source->pitch);
-    return true;
-}
-
 }  // namespace
 
 SDL_Surface* convert_image(SDL_Surface* loaded, Conversion conversion)
@@ -109,8 +82,7 @@ void blit_region(SDL_Surface* source, SDL_Surface* destination, int sx, int sy, 
                    static_cast<Uint16>(h)};
     // Onto the screen, a picture with a drawing form is drawn through it.
     int result = 0;
-    if ((destination != screen || !blit_drawing_form(source, from, to, &result)) &&
-        !copy_whole_rows(source, destination, from, to))
+    if (destination != screen || !blit_drawing_form(source, from, to, &result))
         result = SDL_BlitSurface(source, &from, destination, &to);
     if (result != 0) {
         const char* error = SDL_GetError();
