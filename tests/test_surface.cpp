@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "support/headless.h"
 
+#include <cstring>
 #include <unistd.h>
 
 TEST(FatalLoad, AMissingPictureEndsWithStatusOneAndNoLineBreak)
@@ -117,6 +118,69 @@ TEST(BlitRegion, OffScreenAndMissingSurfacesDrawQuietly)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     SDL_FreeSurface(sprite);
+}
+
+// A picture in the screen's format, every pixel a different value from seed.
+static SDL_Surface* patterned(int w, int h, uint16_t seed)
+{
+    const SDL_PixelFormat* f = screen->format;
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    for (int y = 0; y < h; y++) {
+        auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < w; x++)
+            row[x] = static_cast<uint16_t>(seed + y * 331 + x * 7);
+    }
+    return picture;
+}
+
+// blit_region copies whole rows of an opaque picture itself: whatever way
+// each case takes, the screen-sized destination must end as SDL's own blit
+// leaves it.
+TEST(BlitRegion, DrawsAsSDLDoesWhetherWholeRowsOrNot)
+{
+    start_headless();
+    ASSERT_EQ(screen->format->BitsPerPixel, 16);
+    struct Case {
+        const char* what;
+        int picture_w, picture_h;
+        enum { OPAQUE, KEYED, TRANSLUCENT } kind;
+        int sx, sy, dx, dy, w, h;
+    };
+    const int W = screen->w, H = screen->h;
+    const Case cases[] = {
+        {"the whole background", W, H, Case::OPAQUE, 0, 0, 0, 0, W, H},
+        {"a band of rows, moved down", W, H, Case::OPAQUE, 0, 10, 0, 50, W, 100},
+        {"part of each row", W, H, Case::OPAQUE, 0, 0, 0, 0, W - 8, 40},
+        {"rows running off the bottom", W, H, Case::OPAQUE, 0, 0, 0, 200, W, 100},
+        {"rows starting above the top", W, H, Case::OPAQUE, 0, 0, 0, -20, W, 60},
+        {"rows past the picture's end", W, 60, Case::OPAQUE, 0, 30, 0, 0, W, 60},
+        {"a colour-keyed picture", W, H, Case::KEYED, 0, 0, 0, 0, W, H},
+        {"a translucent picture", W, H, Case::TRANSLUCENT, 0, 0, 0, 0, W, H},
+        {"a narrower picture", W - 20, H, Case::OPAQUE, 0, 0, 0, 0, W - 20, H},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* picture = patterned(c.picture_w, c.picture_h, 3);
+        if (c.kind == Case::KEYED)
+            SDL_SetColorKey(picture, SDL_SRCCOLORKEY, static_cast<uint16_t*>(picture->pixels)[5]);
+        if (c.kind == Case::TRANSLUCENT)
+            SDL_SetAlpha(picture, SDL_SRCALPHA, 128);
+        SDL_Surface* ours = patterned(W, H, 40000);
+        SDL_Surface* sdls = patterned(W, H, 40000);
+        SDL_Surface* before = patterned(W, H, 40000);
+        blit_region(picture, ours, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        SDL_Rect from = {static_cast<Sint16>(c.sx), static_cast<Sint16>(c.sy), static_cast<Uint16>(c.w),
+                         static_cast<Uint16>(c.h)};
+        SDL_Rect to = {static_cast<Sint16>(c.dx), static_cast<Sint16>(c.dy), static_cast<Uint16>(c.w),
+                       static_cast<Uint16>(c.h)};
+        SDL_BlitSurface(picture, &from, sdls, &to);
+        EXPECT_EQ(std::memcmp(ours->pixels, sdls->pixels, static_cast<size_t>(H) * ours->pitch), 0) << c.what;
+        EXPECT_NE(std::memcmp(ours->pixels, before->pixels, static_cast<size_t>(H) * ours->pitch), 0)
+            << c.what << ": nothing drawn";
+        SDL_FreeSurface(before);
+        SDL_FreeSurface(sdls);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(picture);
+    }
 }
 
 TEST(FlipScreen, FlipsAtMostOncePerRefresh)

@@ -4,6 +4,7 @@
 #include "platform/flip.h"
 
 #include <SDL/SDL_image.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,44 @@ SDL_Surface* to_display_format(SDL_Surface* loaded, Conversion conversion)
     }
     }
     return nullptr;
+}
+
+// Bytes of whole rows copied at a time by copy_whole_rows: in a browser
+// every copy of 512 bytes or more is a call out to JavaScript, so the
+// fewer the better; up to about 2 KB glibc copies with vector moves, and
+// beyond that with rep movsb, which callgrind counts as an instruction a
+// byte (make callgrind measures the frame in instructions).
+constexpr size_t ROWS_COPY_BYTES = 2048;
+
+// Whole rows of an opaque picture in the destination's own format (the
+// background onto the screen), a few rows a copy where SDL copies one.
+// Anything else (keyed, translucent, another format, a part of a row, a
+// rectangle that SDL would clip) is left to SDL: returns false.
+bool copy_whole_rows(SDL_Surface* source, SDL_Surface* destination, const SDL_Rect& from, const SDL_Rect& to)
+{
+    const SDL_PixelFormat* a = source->format;
+    const SDL_PixelFormat* b = destination->format;
+    const SDL_Rect& clip = destination->clip_rect;
+    const bool same_format = a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask &&
+                             a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask &&
+                             !a->palette && !b->palette;
+    const bool whole_rows = from.x == 0 && to.x == 0 && from.w == source->w && from.w == destination->w &&
+                            source->pitch == destination->pitch;
+    const bool unclipped = clip.x == 0 && clip.y == 0 && clip.w == destination->w && clip.h == destination->h &&
+                           from.y >= 0 && to.y >= 0 && from.y + from.h <= source->h &&
+                           to.y + from.h <= destination->h && from.h == to.h;
+    if ((source->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) || !same_format || !whole_rows || !unclipped ||
+        SDL_MUSTLOCK(source) || SDL_MUSTLOCK(destination) || source == destination)
+        return false;
+    const size_t pitch = source->pitch;
+    const int rows_a_copy = std::max<int>(1, static_cast<int>(ROWS_COPY_BYTES / pitch));
+    auto* to_row = static_cast<uint8_t*>(destination->pixels) + to.y * pitch;
+    const auto* from_row = static_cast<const uint8_t*>(source->pixels) + from.y * pitch;
+    for (int y = 0; y < from.h; y += rows_a_copy) {
+        const int rows = std::min(rows_a_copy, from.h - y);
+        std::memcpy(to_row + y * pitch, from_row + y * pitch, rows * pitch);
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,7 +121,8 @@ void blit_region(SDL_Surface* source, SDL_Surface* destination, int sx, int sy, 
                    static_cast<Uint16>(h)};
     // Onto the screen, a picture with a drawing form is drawn through it.
     int result = 0;
-    if (destination != screen || !blit_drawing_form(source, from, to, &result))
+    if ((destination != screen || !blit_drawing_form(source, from, to, &result)) &&
+        !copy_whole_rows(source, destination, from, to))
         result = SDL_BlitSurface(source, &from, destination, &to);
     if (result != 0) {
         const char* error = SDL_GetError();
