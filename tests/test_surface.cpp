@@ -124,7 +124,8 @@ TEST(BlitRegion, OffScreenAndMissingSurfacesDrawQuietly)
 static SDL_Surface* patterned(int w, int h, uint16_t seed)
 {
     const SDL_PixelFormat* f = screen->format;
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
     for (int y = 0; y < h; y++) {
         auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch);
         for (int x = 0; x < w; x++)
