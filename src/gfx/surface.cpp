@@ -60,7 +60,7 @@ bool copy_whole_rows(SDL_Surface* source, SDL_Surface* destination, const SDL_Re
                             source->pitch == destination->pitch;
     const bool unclipped = clip.x == 0 && clip.y == 0 && clip.w == destination->w &&
                            clip.h == destination->h && from.y >= 0 && to.y >= 0 &&
-                           from.y + from.h <= source->h && to.y + from.h <= destination->h && from.h == to.h;
+                           from.y + from.h <= source->h && to.y + from.h <= destination->h;
     if ((source->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) || !same_format || !whole_rows || !unclipped ||
         SDL_MUSTLOCK(source) || SDL_MUSTLOCK(destination) || source == destination)
         return false;
