@@ -1,0 +1,70 @@
+/* fit.h -- how the game's picture is laid on a screen of any size
+ *
+ * One rule for every screen the picture is shown on: a handheld's panel,
+ * a desktop's full screen. The picture keeps its shape, is centred, and
+ * black fills the rest; nothing is cut off.
+ *
+ * - Whole steps: the largest whole-number scale that fits, every game
+ *   pixel an N x N block, when it fills at least 80 % of the height the
+ *   screen allows at the picture's shape (640 x 480: 2; 1920 x 1080: 4,
+ *   89 %; 720 x 720: 2, 89 %).
+ * - Sharp fill, where whole steps would leave the picture too small
+ *   (480 x 320: 1 would fill 75 %), or where the screen is smaller than
+ *   the picture: first scaled up by the next whole number with the
+ *   nearest pixel, then smoothly down to fill. Each game pixel is then an
+ *   even block with at most one blended row or column at its edge.
+ *
+ * Plain C, because the sdl12-compat build of the bundled targets
+ * (handheld, Windows) includes it where it shows the picture, and the
+ * game's own code and tests include it too: one copy of the rule.
+ */
+#ifndef BRAX_PLATFORM_FIT_H
+#define BRAX_PLATFORM_FIT_H
+
+/* The least share of the screen's allowed height, in fifths, that whole
+ * steps must fill: 4 of 5, 80 %. */
+#define FIT_WHOLE_FIFTHS 4
+
+typedef struct PictureFit {
+    int x, y;   /* the picture's top-left corner on the screen, in screen pixels */
+    int w, h;   /* the picture's size on the screen, in screen pixels */
+    int steps;  /* the whole-number scale it is first scaled by, nearest pixel */
+    int smooth; /* 1: then smoothly from steps x the picture to w x h; 0: steps x is w x h */
+} PictureFit;
+
+/* Where a picture of pic_w x pic_h lands on a screen of screen_w x
+ * screen_h, all in pixels. A picture or screen with no area gets an empty
+ * rectangle (w = h = 0) at the corner. */
+static inline PictureFit fit_picture(int pic_w, int pic_h, int screen_w, int screen_h)
+{
+    PictureFit fit = {0, 0, 0, 0, 1, 0};
+    int filled_w, filled_h, whole;
+    if (pic_w <= 0 || pic_h <= 0 || screen_w <= 0 || screen_h <= 0)
+        return fit;
+    /* The largest size of the picture's shape that fits: the screen's
+     * width or its height, whichever is the tighter. */
+    if ((long long)screen_w * pic_h <= (long long)screen_h * pic_w) {
+        filled_w = screen_w;
+        filled_h = (int)((long long)screen_w * pic_h / pic_w);
+    } else {
+        filled_h = screen_h;
+        filled_w = (int)((long long)screen_h * pic_w / pic_h);
+    }
+    whole = screen_w / pic_w < screen_h / pic_h ? screen_w / pic_w : screen_h / pic_h;
+    if (whole >= 1 && 5LL * whole * pic_h >= (long long)FIT_WHOLE_FIFTHS * filled_h) {
+        fit.steps = whole;
+        fit.w = whole * pic_w;
+        fit.h = whole * pic_h;
+    } else {
+        /* Up past the filled size by whole steps, then down to it. */
+        fit.steps = whole + 1;
+        fit.smooth = 1;
+        fit.w = filled_w;
+        fit.h = filled_h;
+    }
+    fit.x = (screen_w - fit.w) / 2;
+    fit.y = (screen_h - fit.h) / 2;
+    return fit;
+}
+
+#endif

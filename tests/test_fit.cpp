@@ -1,0 +1,88 @@
+// test_fit.cpp -- where the picture lands on every screen it is shown on
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/fit.h"
+
+namespace {
+
+constexpr int PIC_W = 320;
+constexpr int PIC_H = 240;
+
+struct Case {
+    const char* what;
+    int screen_w, screen_h;
+    PictureFit want;  // x, y, w, h, steps, smooth
+};
+
+// The handheld panels of the port manager's device table, desktop screens
+// in full screen, and the edges of the rule.
+constexpr Case CASES[] = {
+    // panel           screen        x    y     w     h  steps smooth
+    {"640 x 480", 640, 480, {0, 0, 640, 480, 2, 0}},
+    {"1920 x 1080", 1920, 1080, {320, 60, 1280, 960, 4, 0}},  // 89 % of the height
+    {"854 x 480", 854, 480, {107, 0, 640, 480, 2, 0}},
+    {"480 x 320", 480, 320, {27, 0, 426, 320, 2, 1}},  // 1 would fill 75 %
+    {"1280 x 720", 1280, 720, {160, 0, 960, 720, 3, 0}},
+    {"720 x 480", 720, 480, {40, 0, 640, 480, 2, 0}},
+    {"720 x 720", 720, 720, {40, 120, 640, 480, 2, 0}},  // 89 % of the 540 the width allows
+    {"960 x 544", 960, 544, {160, 32, 640, 480, 2, 0}},
+    {"1024 x 768", 1024, 768, {32, 24, 960, 720, 3, 0}},
+    {"1280 x 800", 1280, 800, {160, 40, 960, 720, 3, 0}},
+    {"1280 x 960", 1280, 960, {0, 0, 1280, 960, 4, 0}},
+    {"1920 x 1152", 1920, 1152, {320, 96, 1280, 960, 4, 0}},  // 83 %
+    {"1366 x 768", 1366, 768, {203, 24, 960, 720, 3, 0}},
+    {"3840 x 2160", 3840, 2160, {480, 0, 2880, 2160, 9, 0}},
+    // edges
+    {"the picture's own size", 320, 240, {0, 0, 320, 240, 1, 0}},
+    {"an exact fit at 3", 960, 720, {0, 0, 960, 720, 3, 0}},
+    {"80 % exactly: 1 of 300 rows", 400, 300, {40, 30, 320, 240, 1, 0}},
+    {"just under 80 %: 1 of 303 rows", 404, 303, {0, 0, 404, 303, 2, 1}},
+    {"portrait, 480 wide", 480, 854, {0, 247, 480, 360, 2, 1}},
+    {"portrait, 720 wide", 720, 1280, {40, 400, 640, 480, 2, 0}},
+    {"smaller than the picture", 160, 120, {0, 0, 160, 120, 1, 1}},
+    {"narrower than the picture", 200, 600, {0, 225, 200, 150, 1, 1}},
+    {"no screen", 0, 0, {0, 0, 0, 0, 1, 0}},
+};
+
+}  // namespace
+
+TEST(FitPicture, EveryScreenOfTheTable)
+{
+    for (const Case& c : CASES) {
+        const PictureFit got = fit_picture(PIC_W, PIC_H, c.screen_w, c.screen_h);
+        EXPECT_EQ(got.x, c.want.x) << c.what;
+        EXPECT_EQ(got.y, c.want.y) << c.what;
+        EXPECT_EQ(got.w, c.want.w) << c.what;
+        EXPECT_EQ(got.h, c.want.h) << c.what;
+        EXPECT_EQ(got.steps, c.want.steps) << c.what;
+        EXPECT_EQ(got.smooth, c.want.smooth) << c.what;
+    }
+}
+
+// Over every screen from 100 x 100 to 2000 x 2000 in steps of 7: the
+// picture lies inside the screen, centred to the pixel, keeps its shape
+// to the pixel, and is never scaled up by less than it is shown at.
+TEST(FitPicture, EveryScreenGetsTheWholePictureCentredInItsShape)
+{
+    for (int sw = 100; sw <= 2000; sw += 7)
+        for (int sh = 100; sh <= 2000; sh += 7) {
+            const PictureFit f = fit_picture(PIC_W, PIC_H, sw, sh);
+            const std::string at = std::to_string(sw) + " x " + std::to_string(sh);
+            ASSERT_GE(f.x, 0) << at;
+            ASSERT_GE(f.y, 0) << at;
+            ASSERT_LE(f.x + f.w, sw) << at;
+            ASSERT_LE(f.y + f.h, sh) << at;
+            ASSERT_LE(std::abs((sw - f.w) - 2 * f.x), 1) << at;
+            ASSERT_LE(std::abs((sh - f.h) - 2 * f.y), 1) << at;
+            ASSERT_LE(std::abs(f.w * PIC_H - f.h * PIC_W), PIC_W) << at;
+            if (f.smooth) {
+                ASSERT_GE(f.steps * PIC_W, f.w) << at;
+            } else {
+                ASSERT_EQ(f.w, f.steps * PIC_W) << at;
+                ASSERT_EQ(f.h, f.steps * PIC_H) << at;
+            }
+        }
+}
