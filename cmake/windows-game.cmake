@@ -29,7 +29,7 @@ function(brax_windows_game target)
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/windows")
   set(BRAX_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
   configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/brax.rc.in" "${dir}/brax.rc" @ONLY)
-  configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/brax.manifest" "${dir}/brax.manifest" COPYONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/brax.manifest" "${dir}/brax.manifest" @ONLY)
   configure_file("${PROJECT_SOURCE_DIR}/packaging/icons/brax.ico" "${dir}/brax.ico" COPYONLY)
   set_source_files_properties("${dir}/brax.rc" PROPERTIES
     OBJECT_DEPENDS "${dir}/brax.ico;${dir}/brax.manifest")

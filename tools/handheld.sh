@@ -41,8 +41,9 @@ trap 'rm -rf "$stage"' EXIT
 port=$stage/port
 game=$port/brax
 mkdir -p "$game/licenses"
-cp packaging/handheld/Brax.sh packaging/handheld/README.md packaging/handheld/port.json \
-    packaging/handheld/gameinfo.xml "$port/"
+cp packaging/handheld/Brax.sh packaging/handheld/port.json packaging/handheld/gameinfo.xml "$port/"
+# The README names the release (the VERSION file).
+sed "s/@VERSION@/$(cat VERSION)/" packaging/handheld/README.md >"$port/README.md"
 cp "$screenshot" "$port/screenshot.png"
 cp -R data "$game/data"
 cp LICENSE "$game/licenses/brax-LICENSE"

@@ -7,11 +7,13 @@
 # JavaScript SDL, not ours (web/check-imports.mjs).
 # The home-screen icons of the manifest are packaging/icons' (drawn from the
 # desktop icon by brax-assetgen, `make assets`).
-# Last, sw.js gets the build's hash and the list of the site's files, so a
-# new build is a new service worker with a cache of its own.
+# The manifest gets the release's version (the VERSION file). Last, sw.js
+# gets the version, the build's hash and the list of the site's files, so
+# a new build is a new service worker with a cache of its own.
 set -eu
 game=$1 site=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
+version=$(cat "$root/VERSION")
 
 for f in brax.js brax.wasm brax.data; do
     [ -s "$game/$f" ] || { echo "make-site.sh: $game/$f is missing: build the game first" >&2; exit 1; }
@@ -21,6 +23,7 @@ node "$root/web/check-imports.mjs" "$game/brax.wasm" "$game/brax.js"
 rm -rf "$site.new"
 mkdir -p "$site.new"
 cp "$root"/web/site/* "$site.new/"
+sed "s/@VERSION@/$version/" "$root/web/site/manifest.webmanifest" > "$site.new/manifest.webmanifest"
 cp "$game/brax.js" "$game/brax.wasm" "$game/brax.data" "$site.new/"
 # The icon: the desktop icon, and its 32 x 32 rendering the window uses.
 cp "$root/packaging/brax.svg" "$site.new/icon.svg"
@@ -31,7 +34,7 @@ done
 # The build: a hash of every file but the worker, and their names.
 build=$(cd "$site.new" && find . -type f ! -name sw.js | LC_ALL=C sort | xargs sha256sum | sha256sum | cut -c1-16)
 files=$(cd "$site.new" && find . -type f ! -name sw.js | LC_ALL=C sort | sed 's|^\./||' | paste -sd, - | sed "s/,/', '/g")
-sed -e "s/@BUILD@/$build/" -e "s/@FILES@/$files/" "$root/web/site/sw.js" > "$site.new/sw.js"
+sed -e "s/@VERSION@/$version/" -e "s/@BUILD@/$build/" -e "s/@FILES@/$files/" "$root/web/site/sw.js" > "$site.new/sw.js"
 rm -rf "$site"
 mv "$site.new" "$site"
 echo "make-site.sh: the site is in $site ($(du -sh "$site" | cut -f1))"

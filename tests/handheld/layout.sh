@@ -18,7 +18,8 @@
 #   architectures the archive holds a game for, min_glibc empty while the
 #   programs need less than 2.30, else the highest they need;
 # - gameinfo.xml: only known tags, a releasedate YYYYMMDDT000000;
-# - README.md: ## Notes, ## Controls, ## Compile, in that order;
+# - README.md: ## Notes, ## Controls, ## Compile, in that order, naming
+#   the release (the VERSION file);
 # - brax/licenses/: the game's licence and one for every bundled library:
 #   each shared library in libs.ARCH/ and each static one found in the
 #   games by its own version or message strings.
@@ -34,11 +35,11 @@ trap 'rm -rf "$tmp"' EXIT
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$1" "$tmp/port" || exit 1
 sh "$here/glibc.sh" "$tmp/port" 99 >"$tmp/glibc.txt" 2>&1 || { cat "$tmp/glibc.txt" >&2; exit 1; }
 
-python3 - "$1" "$tmp/port" "$tmp/glibc.txt" <<'PY'
+python3 - "$1" "$tmp/port" "$tmp/glibc.txt" "$here/../../VERSION" <<'PY'
 import json, os, re, stat, struct, sys, zipfile, zlib
 import xml.etree.ElementTree as ET
 
-archive, root, glibc_list = sys.argv[1:4]
+archive, root, glibc_list, version_file = sys.argv[1:5]
 failures = 0
 
 def check(what, problems):
@@ -232,6 +233,9 @@ headings = re.findall(r"^## (.*)$", readme, re.M)
 problems = [] if headings == ["Notes", "Controls", "Compile"] and readme.startswith("## Notes") else \
     ["its headings: %r" % headings]
 check("README.md is the template: ## Notes, ## Controls, ## Compile", problems)
+version = open(version_file).read().strip()
+check("README.md names the release, brax %s" % version,
+      [] if ("brax %s" % version) in readme and "@VERSION@" not in readme else ["no 'brax %s' in it" % version])
 
 # Licences: the game's, each shared library's, each static library's
 # found in a game by its strings. libogg has none of its own, but Vorbis

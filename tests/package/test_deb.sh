@@ -60,6 +60,11 @@ check "menu entry" desktop-file-validate "$root/usr/share/applications/brax.desk
 check "48x48 and scalable icons" \
     test -f "$root/usr/share/icons/hicolor/48x48/apps/brax.png" -a -f "$root/usr/share/icons/hicolor/scalable/apps/brax.svg"
 check "manual page brax.6" test -f "$root/usr/share/man/man6/brax.6.gz"
+check "the package's version is the release's ($(cat VERSION))" \
+    test "$(dpkg-deb -f "$deb" Version)" = "$(cat VERSION)"
+gzip -dc "$root/usr/share/man/man6/brax.6.gz" >"$tmp/brax.6"
+check "the package's manual page and histories agree with VERSION" \
+    sh tests/package/versions.sh . "$tmp/brax.6"
 check "AppStream metadata passes appstreamcli validate" \
     appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.brax.metainfo.xml"
 # The README's links into docs/ name pages the package carries (Debian

@@ -8,7 +8,8 @@
 #     NATIVE_REPLAY;
 #  3. the site on chromium's emulated phone, played by touch, and offline
 #     (tests/web/touch.mjs), leaving its phone screenshots in
-#     WEBBUILD/test-touch.
+#     WEBBUILD/test-touch;
+#  4. the site's manifest and service worker name the release's version.
 # puppeteer-core comes from npm, pinned by tests/web/package-lock.json and
 # installed with npm ci when missing or older than the lock file. Run from
 # the repository root.
@@ -53,4 +54,6 @@ for engine in firefox webkit; do
     esac
     echo "skip the phone tests (tests/web/touch.mjs) in $engine: $why"
 done
+echo "== the site's version"
+sh "$here/../package/versions.sh" "$here/../.." "$web/site/sw.js" "$web/site/manifest.webmanifest" || status=1
 exit $status

@@ -3,7 +3,8 @@
 # test-windows), with WINEPREFIX and WINEDEBUG from the environment:
 #  1. the CTest suite of WINBUILD/game (the test programs and the golden
 #     runs of brax-replay.exe);
-#  2. the zip packed a second time gives the same bytes;
+#  2. brax.exe's manifest and version information name the release; the
+#     zip packed a second time gives the same bytes;
 #  3. the zip unpacked into a folder with a space in its name: brax.exe on
 #     SDL's dummy drivers reaches the title and writes its 80-byte table,
 #     and in a folder where it cannot make files it says so;
@@ -24,6 +25,10 @@ end_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || tru
 
 echo "== CTest under Wine"
 (cd "$build/game" && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== brax.exe's manifest and version information name the release"
+sh "$root/tests/package/versions.sh" "$root" "$build/game/windows/brax.manifest" "$build/game/windows/brax.rc" ||
+    fail "the Windows build's version"
 
 echo "== the zip is reproducible"
 sh "$root/packaging/windows_zip.sh" "$build/game" "$build/prefix" "${THIRDPARTY_SOURCES:-$root/build-web/sources}" \

@@ -1,20 +1,21 @@
 // sw.js -- the service worker that lets the game start with no network.
 // At the first visit it stores every file of the site in one cache named
 // after the build; from then on it answers the site's requests from that
-// cache alone. web/make-site.sh writes the build's hash and its list of
-// files below: a new build is a new worker, which fills a new cache of its
+// cache alone. web/make-site.sh writes the release's version, the build's
+// hash and its list of files below: a new build is a new worker, which fills a new cache of its
 // own while the old one goes on serving the pages that already run, and
 // deletes the old cache once it takes over (offline.js reloads a page that
 // has not started its game yet). A page never gets files of two builds.
 'use strict';
 
+var VERSION = '@VERSION@';
 var BUILD = '@BUILD@';
 var FILES = ['@FILES@'];
 
 // One site per folder: the cache's name holds the folder, so two builds
 // served from two folders of one server keep their own.
 var PREFIX = 'brax ' + self.registration.scope + ' ';
-var CACHE = PREFIX + BUILD;
+var CACHE = PREFIX + VERSION + ' ' + BUILD;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
