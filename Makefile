@@ -15,7 +15,7 @@ export CTEST_PARALLEL_LEVEL = $(JOBS)
 
 .PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
 	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web web-deps web web-serve native-replay \
-	test-web bench-web windows-deps thirdparty-windows windows test-windows
+	test-web bench-web windows-deps thirdparty-windows windows test-windows release test-release
 
 all: build
 
@@ -183,6 +183,18 @@ windows: thirdparty-windows
 # and played, headless and in a window under Xvfb.
 test-windows: windows
 	sh tests/windows/run.sh build-windows $(JOBS)
+
+# The release (docs/releasing.md; tools/release.sh): every artefact of the
+# version in VERSION, built afresh from the committed tree into dist/, and
+# SHA256SUMS. test-release makes it twice and compares, checks each
+# artefact's version and plays make test in the unpacked source tarball
+# (tests/package/test_release.sh).
+release:
+	@sh tools/install-deps.sh $(DEB_TOOLS) zip unzip
+	sh tools/release.sh dist
+
+test-release:
+	sh tests/package/test_release.sh
 
 # Benchmarks of the worst-case game frame (the game's way and the
 # straightforward way, with their ratio), the present, the collision pass

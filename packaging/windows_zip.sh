@@ -3,9 +3,10 @@
 # one folder brax/ with brax.exe (from the Windows build GAMEBUILD), SDL.dll
 # and SDL2.dll (from the third-party PREFIX), data/, the licences of
 # everything inside (from the third-party SOURCES and Debian's MinGW-w64
-# packages) and README.txt. Reproducible: the files are stripped
-# the same way, get the time of the last commit and go in sorted, so the
-# same build gives the same zip. Called by make windows.
+# packages) and README.txt. Reproducible: the files are stripped the same
+# way and packed by tools/pack-zip.sh, with the time of the last commit
+# (or SOURCE_DATE_EPOCH), so the same build gives the same zip. Called by
+# make windows.
 set -eu
 [ $# -eq 4 ] || { echo "usage: windows_zip.sh GAMEBUILD PREFIX SOURCES ZIP" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,9 +44,8 @@ for f in "$b/README.txt" "$b/LICENSE.txt" "$b"/licences/*.txt; do
     sed -i 's/\r$//; s/$/\r/' "$f"
 done
 
-stamp=$(git -C "$root" log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || echo 202601010000)
-find "$stage" -exec touch -h -t "$stamp" {} +
-find "$stage" -type d -exec chmod 755 {} + ; find "$stage" -type f -exec chmod 644 {} +
-(cd "$stage" && find brax | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$zip")
+# Nothing in it is run on Linux: every file 644.
+chmod -R a-x,a+X "$stage"
+sh "$root/tools/pack-zip.sh" "$stage" "$zip"
 rm -rf "$stage"
 echo "windows_zip.sh: $zip ($(wc -c <"$zip") bytes)"
