@@ -5,9 +5,11 @@
 # so it is run from ${XDG_DATA_HOME:-$HOME/.local/share}/brax, where a link
 # named data points at the installed, read-only data tree and the high-score
 # file is the player's own. The installation is found relative to this
-# script (PREFIX/bin/brax, or PREFIX/games/brax in the Debian package), so a
-# moved or DESTDIR-staged tree works too; where the game and its data lie
-# below PREFIX is filled in when it is installed (packaging/CMakeLists.txt).
+# script (PREFIX/bin/brax, or PREFIX/games/brax in the Debian package, or
+# PREFIX/brax at the top of the Linux tarball), so a moved or DESTDIR-staged
+# tree works too; where PREFIX is from here and where the game and its data
+# lie below it is filled in when it is installed (packaging/CMakeLists.txt)
+# or packed (tools/linux-tarball.sh).
 # Arguments are handed to the game, which ignores them; its exit status is
 # the launcher's.
 #
@@ -26,9 +28,16 @@ while [ -L "$self" ] && [ "$hops" -lt 40 ]; do
         *) self=$(dirname -- "$self")/$target ;;
     esac
 done
-prefix=$(CDPATH='' cd -P -- "$(dirname -- "$self")/.." && pwd -P) || exit 1
+prefix=$(CDPATH='' cd -P -- "$(dirname -- "$self")/@BRAX_LAUNCHER_PREFIX@" && pwd -P) || exit 1
 game=$prefix/@BRAX_INSTALL_GAMEDIR@/brax
 data=$prefix/@BRAX_INSTALL_DATADIR@
+# Libraries that came with the game (the Linux tarball's SDL 1.2 stack)
+# are found before the system's.
+libs=$prefix/@BRAX_INSTALL_GAMEDIR@/lib
+if [ -d "$libs" ]; then
+    LD_LIBRARY_PATH=$libs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+    export LD_LIBRARY_PATH
+fi
 
 if [ ! -x "$game" ]; then
     echo "brax: the game is not installed at $game" >&2

@@ -27,14 +27,6 @@ for f in LICENSE packaging/handheld/Brax.sh packaging/handheld/README.md \
          packaging/handheld/port.json packaging/handheld/gameinfo.xml data/gfx "$screenshot"; do
     [ -e "$f" ] || { echo "handheld.sh: $f is missing" >&2; exit 1; }
 done
-# Each bundled library's licence: NAME FILE in SOURCES/NAME.
-LICENCES="sdl12-compat LICENSE.txt
-SDL_image COPYING
-SDL_mixer COPYING
-zlib LICENSE
-libpng LICENSE
-libogg COPYING
-libvorbis COPYING"
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/brax-handheld-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
@@ -47,9 +39,7 @@ sed "s/@VERSION@/$(cat VERSION)/" packaging/handheld/README.md >"$port/README.md
 cp "$screenshot" "$port/screenshot.png"
 cp -R data "$game/data"
 cp LICENSE "$game/licenses/brax-LICENSE"
-echo "$LICENCES" | while read -r name file; do
-    cp "$sources/$name/$file" "$game/licenses/$name-$file"
-done
+sh tools/thirdparty/licences.sh "$sources" "$game/licenses"
 
 for build in "$@"; do
     cache=$build/CMakeCache.txt
