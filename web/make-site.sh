@@ -25,6 +25,11 @@ mkdir -p "$site.new"
 cp "$root"/web/site/* "$site.new/"
 sed "s/@VERSION@/$version/" "$root/web/site/manifest.webmanifest" > "$site.new/manifest.webmanifest"
 cp "$game/brax.js" "$game/brax.wasm" "$game/brax.data" "$site.new/"
+# emscripten's file packager names the data package by a random UUID, read
+# only by its IndexedDB cache, which the page does not use: a name made of
+# the data's own hash stands in, so that the same build gives the same site.
+uuid=$(sha256sum "$game/brax.data" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')
+sed -i -E "s/\"package_uuid\":\"[0-9a-f-]{36}\"/\"package_uuid\":\"$uuid\"/" "$site.new/brax.js"
 # The icon: the desktop icon, and its 32 x 32 rendering the window uses.
 cp "$root/packaging/brax.svg" "$site.new/icon.svg"
 cp "$root/data/gfx/icon.png" "$site.new/icon.png"
