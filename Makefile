@@ -221,7 +221,10 @@ insn-arm: arm
 # web), the playable site in build-web/site. web-deps installs what is
 # missing: emscripten, and node (which emscripten brings) for the site's
 # tools. The home-screen icons of the site's manifest are packaging/icons'.
+# SITE_URL, the address the site will be served at (https://.../ with its
+# last /), makes the social card's picture address absolute (make-site.sh).
 WEB_PORT ?= 8000
+SITE_URL ?=
 
 web-deps:
 	@sh tools/install-deps.sh emscripten
@@ -229,7 +232,7 @@ web-deps:
 
 web: deps web-deps thirdparty-web
 	cmake --workflow --preset web
-	sh web/make-site.sh build-web/game build-web/site
+	SITE_URL='$(SITE_URL)' sh web/make-site.sh build-web/game build-web/site
 
 # Serves the site on 127.0.0.1:$(WEB_PORT) until stopped (web/serve.mjs).
 web-serve: web
@@ -262,7 +265,7 @@ BENCH_ENGINES ?= chromium firefox webkit
 bench-web: web
 	@sh tools/install-deps.sh $(WEB_BROWSERS)
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
-	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; }
+	cd tests/web && { { [ -d node_modules/puppeteer-core ] && [ -d node_modules/lighthouse ]; } || npm ci --ignore-scripts --no-audit --no-fund; }
 	node tests/web/bench.mjs build-web/site build-web/bench $(BENCH_ENGINES)
 
 # The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer;

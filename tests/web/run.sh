@@ -3,15 +3,20 @@
 #  1. the node build of brax-replay (WEBBUILD/game/tools/brax-replay) plays
 #     every golden script of tests/golden and must give its digest byte for
 #     byte, as the native build does (tests/golden/check.sh);
-#  2. the site (WEBBUILD/site) in chromium, firefox and webkit in turn
+#  2. web/serve.mjs serving the site compressed as a static host does
+#     (tests/web/compression.mjs);
+#  3. the site in chromium, firefox and webkit in turn
 #     (tests/web/test.mjs), against the pictures of the native brax-replay
 #     NATIVE_REPLAY;
-#  3. the site on chromium's emulated phone, played by touch, and offline
+#  4. the site on chromium's emulated phone, played by touch, and offline
 #     (tests/web/touch.mjs), leaving its phone screenshots in
-#     WEBBUILD/test-touch.
-# puppeteer-core comes from npm, pinned by tests/web/package-lock.json and
-# installed with npm ci when missing or older than the lock file. Run from
-# the repository root.
+#     WEBBUILD/test-touch;
+#  5. Lighthouse's audit of the served site in chromium, its mobile and
+#     desktop profiles (tests/web/lighthouse.mjs), its reports left in
+#     WEBBUILD/test-lighthouse.
+# puppeteer-core and lighthouse come from npm, pinned by
+# tests/web/package-lock.json and installed with npm ci when missing or
+# older than the lock file. Run from the repository root.
 set -u
 web=$1 native=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,10 +36,14 @@ for script in tests/golden/*.replay; do
     fi
 done
 
-if [ ! -d "$here/node_modules/puppeteer-core" ] || [ "$here/package-lock.json" -nt "$here/node_modules" ]; then
+if [ ! -d "$here/node_modules/puppeteer-core" ] || [ ! -d "$here/node_modules/lighthouse" ] ||
+    [ "$here/package-lock.json" -nt "$here/node_modules" ]; then
     (cd "$here" && npm ci --ignore-scripts --no-audit --no-fund) || exit 1
     touch "$here/node_modules"
 fi
+
+echo "== the server compresses as a static host does"
+node "$here/compression.mjs" "$web/site" || status=1
 
 # The same suite in each engine; the phone tests in chromium alone.
 for engine in chromium firefox webkit; do
@@ -53,4 +62,9 @@ for engine in firefox webkit; do
     esac
     echo "skip the phone tests (tests/web/touch.mjs) in $engine: $why"
 done
+
+echo "== Lighthouse's audit of the served site (chromium, mobile and desktop)"
+started=$(date +%s)
+node "$here/lighthouse.mjs" "$web/site" "$web/test-lighthouse" || status=1
+echo "     (Lighthouse: $(($(date +%s) - started)) s)"
 exit $status

@@ -206,7 +206,19 @@
     update();
   }
 
+  // SDL takes every touch on the canvas for the game and keeps the
+  // browser from zooming on it; this game reads no touch (the controls
+  // are its pad), so they stop here, before the canvas's listeners, and
+  // a pinch on the game zooms the page.
+  var canvas = document.getElementById('canvas');
+  function keepFromSdl(event) {
+    if (event.target === canvas) {
+      event.stopPropagation();
+    }
+  }
+
   document.addEventListener('touchstart', function (event) {
+    keepFromSdl(event);
     touchMode();
     var mine = false;
     Array.prototype.forEach.call(event.changedTouches, function (t) {
@@ -227,6 +239,7 @@
   // with none on them, two fingers on the game or the page still zoom
   // it (touch.css keeps double taps from zooming).
   document.addEventListener('touchmove', function (event) {
+    keepFromSdl(event);
     Array.prototype.forEach.call(event.changedTouches, function (t) {
       if (held[t.identifier]) {
         held[t.identifier] = buttonsAt(t.clientX, t.clientY);
@@ -239,6 +252,7 @@
   }, { passive: false, capture: true });
 
   function lift(event) {
+    keepFromSdl(event);
     var mine = false;
     Array.prototype.forEach.call(event.changedTouches, function (t) {
       if (held[t.identifier]) {
