@@ -246,7 +246,10 @@ native-replay: build
 # plays every golden script to its native digest; the site in chromium and
 # firefox-esr (headless, driven by puppeteer-core from npm ci) and in
 # WebKitGTK's MiniBrowser (webkit2gtk-driver, on an Xvfb display), all
-# installed here when missing; the phone tests in chromium.
+# installed here when missing; the phone tests in chromium; the server's
+# compression; Lighthouse's audit of the served site in chromium (mobile
+# and desktop: accessibility, best practices and SEO at 100, no layout
+# shift).
 WEB_BROWSERS = chromium firefox-esr webkit2gtk-driver xvfb
 
 test-web: web native-replay
@@ -259,7 +262,8 @@ test-web: web native-replay
 # picture, and chromium's frames with its CPU throttled 4 times and a CPU
 # profile, over a scripted game, in each engine of BENCH_ENGINES (all three
 # by default), side by side; each engine's figures land in
-# build-web/bench/ENGINE.
+# build-web/bench/ENGINE. With chromium, Lighthouse's performance score,
+# paints, blocking time and bytes sent too (build-web/bench/lighthouse).
 BENCH_ENGINES ?= chromium firefox webkit
 
 bench-web: web
