@@ -123,9 +123,11 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
         writeFileSync(join(out, `lighthouse-${profile}.json`), JSON.stringify(lhr, null, 1) + '\n');
         const faults = [];
         for (const category of MUST_BE_WHOLE) {
-          const score = Math.round(100 * lhr.categories[category].score);
-          if (score < 100) {
-            faults.push(`${lhr.categories[category].title} ${score}: ${lostPoints(lhr, category).join('; ')}`);
+          // Whole: a score Lighthouse would round up to 100 has lost
+          // points too.
+          const { score, title } = lhr.categories[category];
+          if (score < 1) {
+            faults.push(`${title} ${(100 * score).toFixed(1)}: ${lostPoints(lhr, category).join('; ')}`);
           }
         }
         const shift = lhr.audits['cumulative-layout-shift'].numericValue;
