@@ -4,7 +4,8 @@
 #     every golden script of tests/golden and must give its digest byte for
 #     byte, as the native build does (tests/golden/check.sh);
 #  2. web/serve.mjs serving the site compressed as a static host does
-#     (tests/web/compression.mjs);
+#     (tests/web/compression.mjs), and web/make-site.sh's SITE_URL making
+#     the social card's picture address absolute;
 #  3. the site in chromium, firefox and webkit in turn
 #     (tests/web/test.mjs), against the pictures of the native brax-replay
 #     NATIVE_REPLAY;
@@ -44,6 +45,17 @@ fi
 
 echo "== the server compresses as a static host does"
 node "$here/compression.mjs" "$web/site" || status=1
+
+echo "== the site built for a known address has an absolute social-card picture"
+address=https://example.org/games/brax/
+if SITE_URL=$address sh web/make-site.sh "$web/game" "$web/test-site-url" >/dev/null &&
+    grep -qF "<meta property=\"og:image\" content=\"${address}icon-512.png\">" "$web/test-site-url/index.html" &&
+    grep -qF "<meta property=\"og:url\" content=\"$address\">" "$web/test-site-url/index.html"; then
+    echo "ok   og:image and og:url of $address"
+else
+    echo "FAIL og:image and og:url of $address: $(grep 'og:image\"\|og:url' "$web/test-site-url/index.html" 2>/dev/null)"
+    status=1
+fi
 
 # The same suite in each engine; the phone tests in chromium alone.
 for engine in chromium firefox webkit; do

@@ -533,6 +533,27 @@ try {
     expect(sizes.includes(192) && sizes.includes(512), `icon sizes ${sizes}`);
     await phone.close();
   });
+
+  await check('the page has a description and a social card whose picture is served at the size it says', async () => {
+    const phone = await openPage(browser, { label: 'card', problems, log });
+    await phone.goto(url, { waitUntil: 'load', timeout: 30000 });
+    const card = await phone.evaluate(() => {
+      const meta = (key) => document.querySelector(`meta[name="${key}"], meta[property="${key}"]`)?.content ?? '';
+      return {
+        description: meta('description'), title: meta('og:title'), text: meta('og:description'),
+        image: meta('og:image') && new URL(meta('og:image'), location.href).href,
+        width: Number(meta('og:image:width')), height: Number(meta('og:image:height')),
+      };
+    });
+    await phone.close();
+    expect(card.description.length >= 50 && card.title && card.text.length >= 50, `card: ${JSON.stringify(card)}`);
+    expect(card.image.startsWith(url), `the card's picture ${card.image} is not the site's`);
+    const response = await fetch(card.image);
+    expect(response.ok, `${card.image}: ${response.status}`);
+    const png = decodePng(Buffer.from(await response.arrayBuffer()));
+    expect(png.width === card.width && png.height === card.height && png.width >= 200,
+      `${card.image} is ${png.width} x ${png.height}, the card says ${card.width} x ${card.height}`);
+  });
 } finally {
   await browser.close().catch(() => {});
 }
