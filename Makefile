@@ -233,7 +233,10 @@ insn-arm: arm
 # web), the playable site in build-web/site. web-deps installs what is
 # missing: emscripten, and node (which emscripten brings) for the site's
 # tools. The home-screen icons of the site's manifest are packaging/icons'.
+# SITE_URL, the address the site will be served at (https://.../ with its
+# last /), makes the social card's picture address absolute (make-site.sh).
 WEB_PORT ?= 8000
+SITE_URL ?=
 
 web-deps:
 	@sh tools/install-deps.sh emscripten
@@ -241,7 +244,7 @@ web-deps:
 
 web: deps web-deps thirdparty-web
 	cmake --workflow --preset web
-	sh web/make-site.sh build-web/game build-web/site
+	SITE_URL='$(SITE_URL)' sh web/make-site.sh build-web/game build-web/site
 
 # Serves the site on 127.0.0.1:$(WEB_PORT) until stopped (web/serve.mjs).
 web-serve: web
@@ -255,7 +258,10 @@ native-replay: build
 # plays every golden script to its native digest; the site in chromium and
 # firefox-esr (headless, driven by puppeteer-core from npm ci) and in
 # WebKitGTK's MiniBrowser (webkit2gtk-driver, on an Xvfb display), all
-# installed here when missing; the phone tests in chromium.
+# installed here when missing; the phone tests in chromium; the server's
+# compression; Lighthouse's audit of the served site in chromium (mobile
+# and desktop: accessibility, best practices and SEO at 100, no layout
+# shift).
 WEB_BROWSERS = chromium firefox-esr webkit2gtk-driver xvfb
 
 test-web: web native-replay
@@ -268,13 +274,14 @@ test-web: web native-replay
 # picture, and chromium's frames with its CPU throttled 4 times and a CPU
 # profile, over a scripted game, in each engine of BENCH_ENGINES (all three
 # by default), side by side; each engine's figures land in
-# build-web/bench/ENGINE.
+# build-web/bench/ENGINE. With chromium, Lighthouse's performance score,
+# paints, blocking time and bytes sent too (build-web/bench/lighthouse).
 BENCH_ENGINES ?= chromium firefox webkit
 
 bench-web: web
 	@sh tools/install-deps.sh $(WEB_BROWSERS)
 	@command -v npm >/dev/null || sh tools/install-deps.sh npm
-	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --ignore-scripts --no-audit --no-fund; }
+	cd tests/web && { { [ -d node_modules/puppeteer-core ] && [ -d node_modules/lighthouse ]; } || npm ci --ignore-scripts --no-audit --no-fund; }
 	node tests/web/bench.mjs build-web/site build-web/bench $(BENCH_ENGINES)
 
 # The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer;

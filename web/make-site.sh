@@ -7,6 +7,11 @@
 # JavaScript SDL, not ours (web/check-imports.mjs).
 # The home-screen icons of the manifest are packaging/icons' (drawn from the
 # desktop icon by brax-assetgen, `make assets`).
+# The social card's picture (og:image of index.html) is the 512 px icon by
+# a relative address, which works wherever the folder is served; with
+# SITE_URL set (the address the site will have, such as
+# https://example.org/games/brax/) it becomes absolute, as some chat apps
+# want, and the card gets that address as og:url.
 # The manifest gets the release's version (the VERSION file). Last, sw.js
 # gets the version, the build's hash and the list of the site's files, so
 # a new build is a new service worker with a cache of its own.
@@ -14,6 +19,14 @@ set -eu
 game=$1 site=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 version=$(cat "$root/VERSION")
+
+case ${SITE_URL:-} in
+'' | http://*/ | https://*/)
+    case ${SITE_URL:-} in
+    *[\"\<\>\ ]*) echo "make-site.sh: SITE_URL has a character an address cannot: $SITE_URL" >&2; exit 1 ;;
+    esac ;;
+*) echo "make-site.sh: SITE_URL must be an http:// or https:// address ending in /: $SITE_URL" >&2; exit 1 ;;
+esac
 
 for f in brax.js brax.wasm brax.data; do
     [ -s "$game/$f" ] || { echo "make-site.sh: $game/$f is missing: build the game first" >&2; exit 1; }
@@ -36,6 +49,11 @@ cp "$root/data/gfx/icon.png" "$site.new/icon.png"
 for size in 192 512; do
     cp "$root/packaging/icons/brax-$size.png" "$site.new/icon-$size.png"
 done
+if [ -n "${SITE_URL:-}" ]; then
+    escaped=$(printf '%s' "$SITE_URL" | sed 's/[&|\\]/\\&/g')
+    sed -i -e "s|<meta property=\"og:image\" content=\"|<meta property=\"og:url\" content=\"$escaped\">\n&$escaped|" \
+        "$site.new/index.html"
+fi
 # The build: a hash of every file but the worker, and their names.
 build=$(cd "$site.new" && find . -type f ! -name sw.js | LC_ALL=C sort | xargs sha256sum | sha256sum | cut -c1-16)
 files=$(cd "$site.new" && find . -type f ! -name sw.js | LC_ALL=C sort | sed 's|^\./||' | paste -sd, - | sed "s/,/', '/g")

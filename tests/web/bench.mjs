@@ -35,11 +35,19 @@
 //    (Emulation.setCPUThrottlingRate, a mid-range phone), over THROTTLED_MS;
 //  - a CPU profile of PROFILE_MS of play, left in OUT/ENGINE/play.cpuprofile
 //    (chromium's DevTools open it); the functions with the largest share of
-//    the busy samples are printed.
+//    the busy samples are printed;
+//  - Lighthouse's performance score and its timings of the page's load
+//    (first contentful paint, largest contentful paint, total blocking
+//    time) and the bytes sent, in its mobile profile (a mid-range phone on
+//    a slow 4G network, simulated) and its desktop one, each the median of
+//    LIGHTHOUSE_RUNS runs (tests/web/lighthouse.mjs, whose test half holds
+//    the other categories at 100); the figures go to
+//    OUT/lighthouse/bench-lighthouse.json.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { ENGINES, launch, loadGame, openPage, overlayText, serve, sleep, waitFor } from './browser.mjs';
+import { PROFILES, audit } from './lighthouse.mjs';
 
 const PLAY_MS = 30000;
 const THROTTLED_MS = 20000;
@@ -51,6 +59,7 @@ const LATENCY_TRIES = 30;
 const KEY_TAP_MS = 60;     // long enough for a 20 ms frame to see the key held
 const PAUSE_SETTLE_MS = 400; // the pause menu is drawn and unchanged by then
 const TOP_FUNCTIONS = 8;
+const LIGHTHOUSE_RUNS = 3;
 
 // A page of the game in engine (browser.mjs's drivers), loaded and asking
 // for a key: evaluate(fn, ...args), keyDown(key), keyUp(key) (keys by
@@ -392,5 +401,42 @@ for (const r of results) {
     console.log(`  ${r.engine}: the page reported:\n    ${r.page_problems.join('\n    ')}`);
   }
 }
+
+// Lighthouse, in chromium, on the site served as `make web-serve` serves
+// it: each figure the median of its runs.
+const LIGHTHOUSE_FIGURES = [
+  ['performance score', (lhr) => Math.round(100 * lhr.categories.performance.score), (x) => String(x)],
+  ['first contentful paint, ms', (lhr) => lhr.audits['first-contentful-paint'].numericValue, (x) => x.toFixed(0)],
+  ['largest contentful paint, ms', (lhr) => lhr.audits['largest-contentful-paint'].numericValue, (x) => x.toFixed(0)],
+  ['total blocking time, ms', (lhr) => lhr.audits['total-blocking-time'].numericValue, (x) => x.toFixed(0)],
+  ['bytes sent (compressed), KB', (lhr) => lhr.audits['total-byte-weight'].numericValue / 1000, (x) => x.toFixed(0)],
+  ['cumulative layout shift', (lhr) => lhr.audits['cumulative-layout-shift'].numericValue, (x) => x.toFixed(3)],
+];
+if (engines.includes('chromium')) {
+  const dir = join(out, 'lighthouse');
+  mkdirSync(dir, { recursive: true });
+  const { server, url } = await serve(site, '/');
+  const figures = {};
+  try {
+    for (const profile of Object.keys(PROFILES)) {
+      const runs = [];
+      for (let i = 0; i < LIGHTHOUSE_RUNS; i++) {
+        runs.push(await audit(url, profile, dir));
+      }
+      figures[profile] = Object.fromEntries(LIGHTHOUSE_FIGURES.map(([name, value]) => [name, quantileOf(runs.map(value), 0.5)]));
+    }
+  } finally {
+    server.close();
+  }
+  writeFileSync(join(dir, 'bench-lighthouse.json'), JSON.stringify(figures, null, 2) + '\n');
+  const names = Object.keys(figures);
+  const wide = Math.max(...LIGHTHOUSE_FIGURES.map(([name]) => name.length));
+  console.log(`  Lighthouse (chromium), the median of ${LIGHTHOUSE_RUNS} runs in each profile:`);
+  console.log(`    ${''.padEnd(wide)}  ${names.map((n) => n.padEnd(10)).join('')}`);
+  for (const [name, , show] of LIGHTHOUSE_FIGURES) {
+    console.log(`    ${name.padEnd(wide)}  ${names.map((n) => show(figures[n][name]).padEnd(10)).join('')}`);
+  }
+}
+
 // webkit's Xvfb, left running for the whole run, would keep node alive.
 process.exit(0);

@@ -218,6 +218,35 @@ const noFullScreenApi = () => {
   delete Document.prototype.webkitExitFullscreen;
 };
 
+// A browser that lets sound start only from a gesture, as Safari does
+// (chromium and firefox under automation let any page play, so there a
+// page that never resumes its context would be heard anyway): a context
+// made outside the handler of a tap, click or key stays suspended, and
+// its resume() does nothing but in one. Installed before the page loads.
+function gestureOnlySound() {
+  const GESTURES = ['click', 'mousedown', 'mouseup', 'pointerdown', 'pointerup', 'touchend', 'keydown', 'keyup'];
+  const Context = window.AudioContext || window.webkitAudioContext;
+  const inGesture = () => !!window.event && window.event.isTrusted && GESTURES.includes(window.event.type);
+  const resume = Context.prototype.resume;
+  Context.prototype.resume = function () {
+    return inGesture() ? resume.call(this) : Promise.resolve();
+  };
+  const GestureOnly = function (...args) {
+    const context = new Context(...args);
+    if (!inGesture()) {
+      context.suspend();
+    }
+    return context;
+  };
+  GestureOnly.prototype = Context.prototype;
+  window.AudioContext = GestureOnly;
+  window.webkitAudioContext = GestureOnly;
+}
+
+// Both, for one page: a function of its own, as the webkit driver sends
+// a before-load script to the page by its source.
+const gamepadGestureOnlySound = new Function(`(${scriptedGamepad})(); (${gestureOnlySound})();`);
+
 // Whether the page shows its full-screen control.
 function fullScreenOffered(page) {
   return page.evaluate(() => {
@@ -437,14 +466,18 @@ try {
 
   // A gamepad, in another fresh browser.
   browser = await launch(out, engine);
-  const padPage = await openPage(browser, { label: 'gamepad', problems, log, beforeLoad: scriptedGamepad });
-  await check('a gamepad starts the game and drives the menu', async () => {
+  const padPage = await openPage(browser, { label: 'gamepad', problems, log, beforeLoad: gamepadGestureOnlySound });
+  await check('a gamepad starts the game and drives the menu; its sound starts at the next click', async () => {
     await loadGame(padPage, url);
     await holdPadButton(padPage, 0, 100);
     await waitFor('the overlay goes away', PROMPT_MS, async () => (await overlayText(padPage)) === '');
     // A pad's button is no gesture to a browser: its sound may wait for
     // the next click, and no longer.
-    expect(await padPage.evaluate(() => !!window.Module.SDL2?.audioContext), 'no audio context after the pad\'s start');
+    const made = await padPage.evaluate(() => window.Module.SDL2?.audioContext?.state ?? 'none');
+    expect(made !== 'none', 'no audio context after the pad\'s start');
+    await sleep(500);
+    const waiting = await padPage.evaluate(() => window.Module.SDL2.audioContext.state);
+    expect(waiting !== 'running', 'the sound runs before any gesture: the browser here lets it, so the click is not what starts it');
     await padPage.click('#canvas');
     await waitFor('the sound runs after a click at the latest', PROMPT_MS,
       () => padPage.evaluate(() => window.Module.SDL2.audioContext.state === 'running'));

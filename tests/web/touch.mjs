@@ -115,6 +115,17 @@ function dpadPoint(page, where) {
   return pointOf(page, '#touch-dpad', ...DPAD_AT[where]);
 }
 
+// Thumbs near the d-pad's centre, by how far out they are in shares of
+// its half width (right and down positive), and what each holds: a
+// quarter of the way out is the dead zone's edge.
+const NEAR_CENTRE = [
+  [0.15, 0, []],
+  [0, -0.2, []],
+  [1 / 3, 0, [PAD.RIGHT]],
+  [0, 1 / 3, [PAD.DOWN]],
+  [-0.3, -0.3, [PAD.UP, PAD.LEFT]],
+];
+
 // The buttons of the touch pad the game sees, by standard index, and the
 // controls the page shows as pressed.
 function padState(page) {
@@ -177,6 +188,20 @@ function layout(page) {
       const e = document.querySelector(s);
       return e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' ? box(e) : null;
     };
+    // What a touch starting on e may do, by the touch-action of e and of
+    // every box around it (a browser takes the intersection): a double
+    // tap zooms only where all of them are auto; a pinch zooms unless one
+    // of them leaves pinch-zoom out.
+    const gestures = (e) => {
+      const values = [];
+      for (let at = e; at; at = at.parentElement) {
+        values.push(getComputedStyle(at).touchAction);
+      }
+      return {
+        doubleTap: values.every((v) => v === 'auto'),
+        pinch: values.every((v) => v === 'auto' || v === 'manipulation' || v.includes('pinch-zoom')),
+      };
+    };
     const style = getComputedStyle(document.body);
     return {
       touch: document.documentElement.classList.contains('touch'),
@@ -188,7 +213,8 @@ function layout(page) {
       side: shown('#side'),
       controls: Object.fromEntries(controls.map((s) => [s, shown(s)])),
       select: style.userSelect || style.webkitUserSelect,
-      touchAction: getComputedStyle(document.documentElement).touchAction,
+      gestures: Object.fromEntries(['#canvas', ...controls].map((s) => [s, gestures(document.querySelector(s))])),
+      viewportMeta: document.querySelector('meta[name=viewport]').content,
       rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
     };
   }, CONTROLS);
@@ -226,7 +252,21 @@ function checkPhoneLayout(l, orientation) {
   }
   expect(l.scroll.width <= l.viewport.width && l.scroll.height <= l.viewport.height,
     `the page is ${l.scroll.width} x ${l.scroll.height} in a ${l.viewport.width} x ${l.viewport.height} screen`);
-  expect(l.select === 'none' && l.touchAction === 'none', `user-select ${l.select}, touch-action ${l.touchAction}`);
+  expect(l.select === 'none', `user-select ${l.select}`);
+  checkGestures(l);
+}
+
+// A double tap zooms neither the game nor a control; a pinch on the game
+// zooms the page (touch.js keeps one on the controls from it); the
+// viewport lets the player zoom.
+function checkGestures(l) {
+  for (const [selector, may] of Object.entries(l.gestures)) {
+    const pinch = selector === '#canvas';
+    expect(!may.doubleTap && may.pinch === pinch,
+      `a touch on ${selector}: double tap zooms ${may.doubleTap}, pinch zooms ${may.pinch}, expected false, ${pinch}`);
+  }
+  expect(!/user-scalable\s*=\s*(no|0)|maximum-scale\s*=\s*[0-4](\.\d*)?\b/.test(l.viewportMeta),
+    `the viewport forbids zooming: ${l.viewportMeta}`);
 }
 
 // The page lays itself out again after a turn or new insets: waits until
@@ -312,6 +352,19 @@ try {
     expect(state.lit.length === 0, `still lit: ${state.lit}`);
   }, () => hand.release());
 
+  await check('a thumb a third of the way out from the d-pad\'s centre holds a direction; nearer the centre, none', async () => {
+    const faults = [];
+    for (const [dx, dy, pressed] of NEAR_CENTRE) {
+      await hand.press(1, await pointOf(page, '#touch-dpad', 0.5 + dx / 2, 0.5 + dy / 2));
+      const state = await padState(page);
+      await hand.lift(1);
+      if (JSON.stringify(state.pressed) !== JSON.stringify([...pressed].sort((a, b) => a - b))) {
+        faults.push(`at (${dx.toFixed(2)}, ${dy.toFixed(2)}) it holds ${JSON.stringify(state.pressed)}, expected ${JSON.stringify(pressed)}`);
+      }
+    }
+    expect(faults.length === 0, faults.join('; '));
+  }, () => hand.release());
+
   // Each way a press must end without the finger being lifted on the
   // control: sliding off it, a cancelled touch, the page losing focus.
   const endings = {
@@ -387,6 +440,36 @@ try {
     });
   }
   await hand.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} }).catch(() => {});
+
+  // Last on this page, which stays zoomed. A double tap that zooms is
+  // also switched off by chromium itself on a page whose viewport is the
+  // device's width, as this one's is: the touch-action of the control
+  // (checkGestures) is what keeps it off in a browser that still zooms.
+  await check('a double tap on a control does not zoom; two fingers spreading on the game zoom the page', async () => {
+    await page.emulate({ viewport: PHONES.landscape, userAgent: await browser.userAgent() });
+    checkGestures(await layout(page));
+    const scale = () => page.evaluate(() => visualViewport.scale);
+    const a = await pointOf(page, '#touch-a');
+    for (let tap = 0; tap < 2; tap++) {
+      await hand.press(1, a);
+      await sleep(30);
+      await hand.lift(1);
+      await sleep(60);
+    }
+    await sleep(500);
+    expect(await scale() === 1, `a double tap on A zoomed the page to ${await scale()}`);
+    const c = await pointOf(page, '#canvas');
+    await hand.press(1, { x: c.x - 20, y: c.y });
+    await hand.press(2, { x: c.x + 20, y: c.y });
+    for (let step = 1; step <= 8; step++) {
+      await hand.move(1, { x: c.x - 20 - 10 * step, y: c.y });
+      await hand.move(2, { x: c.x + 20 + 10 * step, y: c.y });
+      await sleep(16);
+    }
+    await hand.lift(2);
+    await hand.lift(1);
+    await waitFor('the page zooms in', PROMPT_MS, async () => (await scale()) > 1.5, { describe: () => 'scale 1' });
+  }, () => hand.release());
   await page.close();
 
   await check('a desktop window with a mouse shows no touch controls and no touch pad', async () => {
@@ -450,16 +533,42 @@ try {
     expect(sizes.includes(192) && sizes.includes(512), `icon sizes ${sizes}`);
     await phone.close();
   });
+
+  await check('the page has a description and a social card whose picture is served at the size it says', async () => {
+    const phone = await openPage(browser, { label: 'card', problems, log });
+    await phone.goto(url, { waitUntil: 'load', timeout: 30000 });
+    const card = await phone.evaluate(() => {
+      const meta = (key) => document.querySelector(`meta[name="${key}"], meta[property="${key}"]`)?.content ?? '';
+      return {
+        description: meta('description'), title: meta('og:title'), text: meta('og:description'),
+        image: meta('og:image') && new URL(meta('og:image'), location.href).href,
+        width: Number(meta('og:image:width')), height: Number(meta('og:image:height')),
+      };
+    });
+    await phone.close();
+    expect(card.description.length >= 50 && card.title && card.text.length >= 50, `card: ${JSON.stringify(card)}`);
+    expect(card.image.startsWith(url), `the card's picture ${card.image} is not the site's`);
+    const response = await fetch(card.image);
+    expect(response.ok, `${card.image}: ${response.status}`);
+    const png = decodePng(Buffer.from(await response.arrayBuffer()));
+    expect(png.width === card.width && png.height === card.height && png.width >= 200,
+      `${card.image} is ${png.width} x ${png.height}, the card says ${card.width} x ${card.height}`);
+  });
 } finally {
   await browser.close().catch(() => {});
 }
 
 // Offline: a first visit in a fresh browser, then the server stopped.
+// The server has a second copy of the site in another folder.
 browser = await launch(out);
-const copy = mkdtempSync(join(out, 'site-'));
+const host = mkdtempSync(join(out, 'host-'));
+const copy = join(host, BASE);
+const OTHER_BASE = '/other/brax/';
 cpSync(site, copy, { recursive: true });
-let second = await serveFolder(copy, { base: BASE });
+cpSync(site, join(host, OTHER_BASE), { recursive: true });
+let second = await serveFolder(host);
 const port = new URL(second.url).port;
+const at = (base) => new URL(base, second.url).href;
 try {
   const page = await openPage(browser, { label: 'offline', problems, log });
   await page.emulate({ viewport: PHONES.landscape, userAgent: await browser.userAgent() });
@@ -475,7 +584,7 @@ try {
   const files = readFileSync(join(site, 'sw.js'), 'utf8').match(/FILES = \[(.*)\]/)[1].split(', ').map((f) => f.slice(1, -1)).sort();
 
   await check('the first visit stores the whole site in the service worker\'s cache', async () => {
-    await loadGame(page, second.url);
+    await loadGame(page, at(BASE));
     await waitFor('the worker controls the page', 20000, () => page.evaluate(() => !!navigator.serviceWorker.controller));
     const caches = await stored();
     const names = Object.keys(caches);
@@ -486,7 +595,7 @@ try {
   await check('with the server stopped, a reload still starts the game', async () => {
     second.server.closeAllConnections?.();
     await new Promise((done) => second.server.close(done));
-    await loadGame(page, second.url);
+    await loadGame(page, at(BASE));
     await hand.press(1, await pointOf(page, '#screen'));
     await hand.lift(1);
     await waitForTitle(page);
@@ -497,8 +606,8 @@ try {
     writeFileSync(join(copy, 'page.css'), readFileSync(join(copy, 'page.css'), 'utf8') + '\n/* next build */\n');
     const sw = readFileSync(join(copy, 'sw.js'), 'utf8').replace(/BUILD = '(\w+)'/, "BUILD = 'next$1'");
     writeFileSync(join(copy, 'sw.js'), sw);
-    second = await serveFolder(copy, { base: BASE, port: Number(port) });
-    await page.goto(second.url, { waitUntil: 'load', timeout: 30000 }).catch(() => {});
+    second = await serveFolder(host, { port: Number(port) });
+    await page.goto(at(BASE), { waitUntil: 'load', timeout: 30000 }).catch(() => {});
     await waitFor('only the new build is stored and the page has its files', 30000, async () => {
       const caches = await stored().catch(() => ({}));
       const names = Object.keys(caches);
@@ -509,6 +618,20 @@ try {
       return css.includes('next build');
     }, { describe: () => 'not yet' });
     await waitFor('the page is ready', 30000, async () => (await overlayText(page).catch(() => '')) === 'click or press a key to play');
+  });
+
+  await check('the copy in another folder of the same server stores its own site, and the first copy keeps its own', async () => {
+    const before = await stored();
+    await loadGame(page, at(OTHER_BASE));
+    await waitFor('the other copy\'s worker controls its page', 20000, () => page.evaluate(() =>
+      navigator.serviceWorker.controller?.scriptURL.includes('/other/')));
+    const after = await waitFor('the other copy is stored', 20000, async () => {
+      const now = await stored();
+      return Object.keys(now).some((name) => name.includes(OTHER_BASE)) ? now : false;
+    });
+    const kept = Object.keys(before).filter((name) => JSON.stringify(after[name]) === JSON.stringify(before[name]));
+    expect(kept.length === 1 && Object.keys(after).length === 2,
+      `before: ${Object.keys(before).join(', ')}; after: ${Object.keys(after).join(', ')}`);
   });
 } finally {
   await browser.close().catch(() => {});

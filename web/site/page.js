@@ -88,6 +88,7 @@
     }
     canvas.style.width = WIDTH * factor / ratio + 'px';
     canvas.style.height = HEIGHT * factor / ratio + 'px';
+    screenBox.classList.add('sized');
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);

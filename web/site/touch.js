@@ -136,11 +136,6 @@
     document.documentElement.classList.add('touch');
     left.hidden = false;
     right.hidden = false;
-    // No pinch zoom on the game; the desktop's viewport stays as it is.
-    var viewport = document.querySelector('meta[name=viewport]');
-    if (viewport) {
-      viewport.setAttribute('content', 'width=device-width, initial-scale=1, maximum-scale=1, user-scalable=no, viewport-fit=cover');
-    }
     window.dispatchEvent(new Event('resize'));
   }
 
@@ -211,7 +206,19 @@
     update();
   }
 
+  // SDL takes every touch on the canvas for the game and keeps the
+  // browser from zooming on it; this game reads no touch (the controls
+  // are its pad), so they stop here, before the canvas's listeners, and
+  // a pinch on the game zooms the page.
+  var canvas = document.getElementById('canvas');
+  function keepFromSdl(event) {
+    if (event.target === canvas) {
+      event.stopPropagation();
+    }
+  }
+
   document.addEventListener('touchstart', function (event) {
+    keepFromSdl(event);
     touchMode();
     var mine = false;
     Array.prototype.forEach.call(event.changedTouches, function (t) {
@@ -228,19 +235,24 @@
     }
   }, { passive: false, capture: true });
 
+  // While a finger holds the controls, no move is a scroll or a pinch;
+  // with none on them, two fingers on the game or the page still zoom
+  // it (touch.css keeps double taps from zooming).
   document.addEventListener('touchmove', function (event) {
+    keepFromSdl(event);
     Array.prototype.forEach.call(event.changedTouches, function (t) {
       if (held[t.identifier]) {
         held[t.identifier] = buttonsAt(t.clientX, t.clientY);
       }
     });
-    if (on && event.cancelable) {
+    if (Object.keys(held).length > 0 && event.cancelable) {
       event.preventDefault();
     }
     update();
   }, { passive: false, capture: true });
 
   function lift(event) {
+    keepFromSdl(event);
     var mine = false;
     Array.prototype.forEach.call(event.changedTouches, function (t) {
       if (held[t.identifier]) {
