@@ -25,10 +25,13 @@
 #   gptokeyb started for that game's binary name before the game and the
 #   device's pad mapping; its output in log.txt; killed there with
 #   SIGKILL (the hotkey's worst), its status 137 comes back through
-#   pm_finish; asked to end there with SIGTERM (a frontend's or a
-#   shutdown's request), it ends through SDL's own shutdown with its
-#   status 241, not 245, a crash in SDL_Quit (SDL 2.0.14 without udev);
-#   on a video driver that does not exist, the game's own status 1;
+#   pm_finish; on a video driver that does not exist, the game's own
+#   status 1;
+# - a player's quit at the title (tests/golden/title-escape.replay,
+#   played by the replay tool in the environment Brax.sh gave the game,
+#   as pm_platform_helper found it) ends with status 0 through SDL's own
+#   shutdown: where no udev runs, SDL 2.0.14's udev joystick code
+#   crashes in SDL_Quit (245) unless Brax.sh turns it off;
 # - SIGKILL at five points of a high-score save (kill_in_save.cpp,
 #   preloaded into the replay tool playing tests/golden/game-lost.replay,
 #   which enters new initials): the table is the old one whole before the
@@ -138,7 +141,7 @@ GPTOKEYB="\$ESUDO \$controlfolder/gptokeyb"
 CONTROL
 cat >>"$pm/control.txt" <<'CONTROL'
 get_controls() { echo get_controls >>"$controlfolder/calls.txt"; }
-pm_platform_helper() { echo "pm_platform_helper $*" >>"$controlfolder/calls.txt"; }
+pm_platform_helper() { echo "pm_platform_helper $*" >>"$controlfolder/calls.txt"; env >"$controlfolder/game.env"; }
 pm_finish() {
     if grep -q -e "^Start: load_high_scores" -e "^Couldn.t initialize SDL" log.txt 2>/dev/null; then echo "pm_finish after the game"
     else echo "pm_finish without the game's output in log.txt"; fi >>"$controlfolder/calls.txt"
@@ -222,6 +225,7 @@ start_port
 check "the game starts" test -n "$pid" || show
 check "the game reaches its title, music loaded, 80-byte table in its folder" at_title || show
 check "nothing written where it was started from" test -z "$(ls -A "$tmp/elsewhere")"
+cp "$pm/game.env" "$tmp/game.env"
 # gptokeyb starts in the background: its note may come after
 # pm_platform_helper's, so the two are sorted.
 check "control.txt, its mod file, get_controls, then gptokeyb for brax.$arch and pm_platform_helper for the game" \
@@ -257,17 +261,6 @@ sleep 1
 check "pm_finish ended gptokeyb" ended "${gptokeyb:-none}" "$gptokeyb_start"
 pid=
 
-# A request to end at the title (a frontend's exit, a shutdown): the game
-# ends through its exit handler, and so through SDL's own shutdown, with
-# its status 241. Where no udev runs, SDL 2.0.14's udev joystick code
-# crashes in SDL_Quit (245) unless Brax.sh turns it off.
-start_port
-check "SIGTERM: the game reaches its title" at_title || show
-kill -TERM "$pid" 2>/dev/null
-check "SIGTERM at the title: the game ends through SDL's shutdown, its status 241 back through pm_finish" \
-    test "$(wait_status)" = 241 || show
-pid=
-
 # The game's own status: without a video driver it can use, 1.
 start_port SDL_VIDEODRIVER=no-such-driver
 check "no display: the game's status 1 back through pm_finish" test "$(wait_status)" = 1 || show
@@ -292,6 +285,14 @@ save_run() {
 }
 POINTS="open write sync rename renamed"
 save_run whole
+# The quit, in the game's environment: one line of game.env a variable.
+(
+    set --
+    while IFS= read -r line; do set -- "$@" "$line"; done <"$tmp/game.env"
+    timeout -s KILL $RUN_LIMIT sh "$repo/tools/handheld-root.sh" "$arch" "$bare" "$game" "$@" \
+        "$replay" --dir "$tmp/quit" --fresh "$tmp/golden/title-escape.replay" >"$tmp/quit.out" 2>&1
+    echo $? >"$tmp/quit.status"
+) &
 for point in $POINTS; do
     save_run "$point" "$preload=$killer" BRAX_KILL_SAVE=2 BRAX_KILL_AT="$point"
 done
@@ -310,6 +311,9 @@ wait
 check "a save not killed: status 0, a new table unlike the old" \
     sh -c 'test "$(cat "$1.status")" = 0 && test -s "$2" && ! cmp -s "$1/brax-hiscore.dat" "$2"' \
     sh "$tmp/save-whole" "$tmp/default-table.dat" || cat "$tmp/save-whole.out" >&2
+check "a quit at the title in the environment Brax.sh gives the game: status 0" \
+    test "$(cat "$tmp/quit.status")" = 0 ||
+    { echo "status $(cat "$tmp/quit.status"); its output ends:" >&2; tail -n 3 "$tmp/quit.out" >&2; }
 for point in $POINTS; do
     case $point in renamed) expect=$tmp/save-whole/brax-hiscore.dat which=new ;;
                    *) expect=$tmp/default-table.dat which=old ;; esac
