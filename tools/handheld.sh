@@ -16,10 +16,11 @@
 #       each
 #
 # SCREENSHOT and COVER are 640 x 480 PNGs of the game (make handheld takes
-# them from the demo: a game, and the title). Every ELF file is checked to need no glibc newer than 2.30
-# before packing. Run from the repository root. The archive is the same
-# byte for byte from the same builds: names sorted, every time stamp the
-# last commit's, the permissions normalised (a zip records no owner).
+# them from the demo: a game, and the title). Every ELF file is checked to
+# need no glibc newer than 2.30 before packing. Run from the repository
+# root. The archive is the same byte for byte from the same builds: names
+# sorted, every time stamp the last commit's, the permissions normalised
+# (a zip records no owner); tests/handheld/run.sh packs it again to see.
 set -eu
 [ $# -ge 5 ] || { echo "usage: handheld.sh OUTDIR SOURCES SCREENSHOT COVER BUILD..." >&2; exit 2; }
 outdir=$1 sources=$2 screenshot=$3 cover=$4
