@@ -6,7 +6,8 @@
 # sysroot and prefix; `cmake --workflow --preset NAME` builds one by hand.
 # The folders: build (default), build-test (test), build-bench (bench),
 # build-fuzz (fuzz), build-web/game (web), build-arm/ARCH (armhf, arm64),
-# build-arm/handheld-ARCH (handheld-ARCH), build-windows/game (windows).
+# build-arm/handheld-ARCH (handheld-ARCH: arm64, armhf, amd64),
+# build-windows/game (windows).
 # JOBS reaches every build and every ctest run through CMake's and CTest's
 # own variables.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -108,29 +109,33 @@ ARCHES ?= armhf arm64
 
 arm-deps: deps
 	@sh tools/install-arm.sh $(ARCHES)
-	@set -e; for a in $(ARCHES); do sh tools/arm-sysroot.sh $$a build-arm/sysroot-$$a; done
+	@set -e; for a in $(ARCHES); do sh tools/sysroot.sh $$a build-arm/sysroot-$$a; done
 
 arm: arm-deps
 	set -e; for a in $(ARCHES); do cmake --preset $$a && cmake --build --preset $$a; done
 
 # The handheld archive, build-arm/brax.zip, with the game for each
-# architecture of ARCHES (docs/handheld.md, "The handheld archive";
-# tools/handheld-build.sh), linked against the SDL 1.2 stack that
-# tools/thirdparty builds from the sources in THIRDPARTY_SOURCES (below;
-# fetched there when missing).
+# Debian architecture of HANDHELD_ARCHES (docs/handheld.md, "The handheld
+# archive"; tools/handheld-build.sh): the ARM ones and x86-64, each
+# linked against the SDL 1.2 stack that tools/thirdparty builds from the
+# sources in THIRDPARTY_SOURCES (below; fetched there when missing).
+# install-arm.sh gets the ARM ones only: x86-64 is this machine's own.
+HANDHELD_ARCHES ?= arm64 armhf amd64
+
 handheld:
 	@sh tools/install-deps.sh
-	@sh tools/install-arm.sh $(ARCHES)
+	@sh tools/install-arm.sh $(filter-out amd64,$(HANDHELD_ARCHES))
 	@sh tools/install-deps.sh $(THIRDPARTY_TOOLS)
 	sh tools/thirdparty/fetch.sh $(THIRDPARTY_SOURCES)
-	sh tools/handheld-build.sh $(THIRDPARTY_SOURCES) $(ARCHES)
+	sh tools/handheld-build.sh $(THIRDPARTY_SOURCES) $(HANDHELD_ARCHES)
 
 # Every test of each ARM build (no sanitizers) under qemu-user, headless,
 # the golden runs compared with the digests of tests/golden; then the
-# handheld archive's checks (tests/handheld/run.sh).
+# handheld archive's checks for each of HANDHELD_ARCHES
+# (tests/handheld/run.sh; the x86-64 one in a chroot, as root).
 test-arm: arm handheld
 	set -e; for a in $(ARCHES); do echo "== $$a: CTest under qemu-user"; ctest --preset $$a; done
-	sh tests/handheld/run.sh $(ARCHES)
+	sh tests/handheld/run.sh $(HANDHELD_ARCHES)
 
 # The third-party libraries built from source for a toolchain
 # (tools/thirdparty/README.md): the sources fetched once into

@@ -1,30 +1,33 @@
 #!/bin/sh
-# handheld.sh OUTDIR SOURCES SCREENSHOT BUILD... -- packs the handheld
+# handheld.sh OUTDIR SOURCES SCREENSHOT COVER BUILD... -- packs the handheld
 # builds BUILD (one per architecture, each configured with cmake/ARCH.cmake,
 # the old-glibc sysroot and BRAX_THIRDPARTY: make handheld) into
 # OUTDIR/brax.zip, the port that handheld players install, laid out as the
 # community's port manager unpacks it into the firmware's ports folder:
 #
 #   Brax.sh          the start script
-#   brax/            the game's folder: brax.aarch64 and brax.armhf
-#       (stripped), libs.ARCH/libSDL-1.2.so.0 (sdl12-compat) for each,
+#   brax/            the game's folder: brax.aarch64, brax.armhf and
+#       brax.x86_64 (stripped; the builds given),
+#       libs.ARCH/libSDL-1.2.so.0 (sdl12-compat) for each,
 #       data/, licenses/ (the game's and each bundled library's, as its
 #       source has it, from SOURCES, the third-party source folder)
-#   port.json, README.md, gameinfo.xml, screenshot.png  the port's
-#       description, for the port manager and the frontend, once each
+#   port.json, README.md, gameinfo.xml, screenshot.png, cover.png  the
+#       port's description, for the port manager and the frontend, once
+#       each
 #
-# SCREENSHOT is a 640 x 480 PNG of the game (make handheld takes one from
-# the demo). Every ELF file is checked to need no glibc newer than 2.30
-# before packing. Run from the repository root. The archive is the same
-# byte for byte from the same builds: names sorted, every time stamp the
-# last commit's, the permissions normalised (a zip records no owner).
+# SCREENSHOT and COVER are 640 x 480 PNGs of the game (make handheld takes
+# them from the demo: a game, and the title). Every ELF file is checked to
+# need no glibc newer than 2.30 before packing. Run from the repository
+# root. The archive is the same byte for byte from the same builds: names
+# sorted, every time stamp the last commit's, the permissions normalised
+# (a zip records no owner); tests/handheld/run.sh packs it again to see.
 set -eu
-[ $# -ge 4 ] || { echo "usage: handheld.sh OUTDIR SOURCES SCREENSHOT BUILD..." >&2; exit 2; }
-outdir=$1 sources=$2 screenshot=$3
-shift 3
+[ $# -ge 5 ] || { echo "usage: handheld.sh OUTDIR SOURCES SCREENSHOT COVER BUILD..." >&2; exit 2; }
+outdir=$1 sources=$2 screenshot=$3 cover=$4
+shift 4
 
 for f in LICENSE packaging/handheld/Brax.sh packaging/handheld/README.md \
-         packaging/handheld/port.json packaging/handheld/gameinfo.xml data/gfx "$screenshot"; do
+         packaging/handheld/port.json packaging/handheld/gameinfo.xml data/gfx "$screenshot" "$cover"; do
     [ -e "$f" ] || { echo "handheld.sh: $f is missing" >&2; exit 1; }
 done
 
@@ -37,6 +40,7 @@ cp packaging/handheld/Brax.sh packaging/handheld/port.json packaging/handheld/ga
 # The README names the release (the VERSION file).
 sed "s/@VERSION@/$(cat VERSION)/" packaging/handheld/README.md >"$port/README.md"
 cp "$screenshot" "$port/screenshot.png"
+cp "$cover" "$port/cover.png"
 cp -R data "$game/data"
 cp LICENSE "$game/licenses/brax-LICENSE"
 sh tools/thirdparty/licences.sh "$sources" "$game/licenses"
@@ -46,10 +50,13 @@ for build in "$@"; do
     [ -f "$cache" ] || { echo "handheld.sh: no CMake build in $build" >&2; exit 1; }
     value() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
     strip=$(value CMAKE_STRIP)
+    # The port manager's name for the build's architecture, from its
+    # toolchain's triplet.
     case $(basename "$strip") in
         arm-linux-gnueabihf-strip) arch=armhf ;;
         aarch64-linux-gnu-strip) arch=aarch64 ;;
-        *) echo "handheld.sh: $build is not an ARM build (its strip is '$strip')" >&2; exit 1 ;;
+        x86_64-linux-gnu-strip) arch=x86_64 ;;
+        *) echo "handheld.sh: $build is not a handheld build (its strip is '$strip')" >&2; exit 1 ;;
     esac
     prefix=$(value BRAX_THIRDPARTY)
     [ -n "$prefix" ] || { echo "handheld.sh: $build was not built with BRAX_THIRDPARTY" >&2; exit 1; }

@@ -6,7 +6,7 @@
 # here like any other (the tests start some from scripts and from
 # system()). Only what is missing is installed; the package lists are
 # fetched only then. `make arm` calls it; the ARM libraries themselves go
-# into a sysroot per architecture (tools/arm-sysroot.sh), not onto the
+# into a sysroot per architecture (tools/sysroot.sh), not onto the
 # machine.
 set -eu
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi

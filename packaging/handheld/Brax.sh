@@ -16,12 +16,10 @@ source "$controlfolder/control.txt"
 [ -f "$controlfolder/mod_${CFW_NAME}.txt" ] && source "$controlfolder/mod_${CFW_NAME}.txt"
 get_controls
 
-# A firmware with a 32-bit userland runs the 32-bit game (brax.armhf).
-[ "$DEVICE_HAS_ARMHF" = "Y" ] && DEVICE_ARCH=armhf
-
 GAMEDIR="/$directory/ports/brax"
-cd "$GAMEDIR" || exit 1
-exec > "$GAMEDIR/log.txt" 2>&1
+# Quoted: the card's path may hold spaces.
+cd "$GAMEDIR"
+> "$GAMEDIR/log.txt" && exec > >(tee "$GAMEDIR/log.txt") 2>&1
 
 export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"
 export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"

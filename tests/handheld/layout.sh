@@ -4,15 +4,16 @@
 # checker applies them to a submitted port:
 #
 # - the top level: Brax.sh, the game folder brax/, port.json, README.md,
-#   gameinfo.xml, screenshot.png (cover.png may be there), no wrapper
+#   gameinfo.xml, screenshot.png, cover.png, no wrapper
 #   folder; each metadata file once in the whole archive;
 # - no symbolic links, no file over 100 MB, nothing the firmware ships
 #   (SDL2, GL/GLES/EGL/Mali, drm, gbm, wayland, glibc, asound, udev);
 # - Brax.sh: #!/bin/bash, Unix line endings, executable, the Basic
-#   template's steps in order, `source` (not `.`), no `${X:-...}` switch
-#   but the header's XDG_DATA_HOME, no `uname`;
-# - screenshot.png: 640 x 480, under 100 KB, the game's picture doubled
-#   (every 2 x 2 square one colour, at least 16 colours);
+#   template's steps in order (its log line, tee'd, word for word), `source`
+#   (not `.`), no `${X:-...}` switch but the header's XDG_DATA_HOME, no
+#   `uname`, DEVICE_ARCH as the manager gives it;
+# - screenshot.png and cover.png: 640 x 480, under 100 KB, the game's
+#   picture doubled (every 2 x 2 square one colour, at least 16 colours);
 # - port.json: version 4, name brax.zip, items Brax.sh and brax, only
 #   attr keys the checker knows, genres from its list, arch the
 #   architectures the archive holds a game for, min_glibc empty while the
@@ -56,16 +57,16 @@ def check(what, problems):
 z = zipfile.ZipFile(archive)
 infos = z.infolist()
 names = [i.filename.rstrip("/") for i in infos]
-METADATA = ["port.json", "README.md", "gameinfo.xml", "screenshot.png"]
+METADATA = ["port.json", "README.md", "gameinfo.xml", "screenshot.png", "cover.png"]
 GAME = "brax"
 
 top = sorted({n.split("/")[0] for n in names})
 want = sorted(["Brax.sh", GAME] + METADATA)
 check("the top level is Brax.sh, brax/ and the metadata, no wrapper folder",
-      [] if sorted(t for t in top if t != "cover.png") == want else ["top level: %s" % top])
+      [] if top == want else ["top level: %s" % top])
 check("each metadata file once in the archive",
       ["%s also as %s" % (os.path.basename(n), n) for n in names
-       if "/" in n and os.path.basename(n) in METADATA + ["cover.png"]])
+       if "/" in n and os.path.basename(n) in METADATA])
 
 check("no symbolic links", [i.filename for i in infos if stat.S_ISLNK(i.external_attr >> 16)])
 check("no file over 100 MB", [i.filename for i in infos if i.file_size > 100 * 1000 * 1000])
@@ -89,8 +90,8 @@ STEPS = [  # the Basic template's steps, in order
     ("the firmware's mod file", r'source "?\$controlfolder/mod_\$\{CFW_NAME\}\.txt"?$'),
     ("get_controls", r'^get_controls$'),
     ("GAMEDIR", r'^GAMEDIR="?/\$directory/ports/brax"?$'),
-    ("cd", r'^cd "?\$GAMEDIR"?'),
-    ("the log", r'\$GAMEDIR/log\.txt'),
+    ("cd", r'^cd "?\$GAMEDIR"?$'),
+    ("the log", r'^> "\$GAMEDIR/log\.txt" && exec > >\(tee "\$GAMEDIR/log\.txt"\) 2>&1$'),
     ("LD_LIBRARY_PATH", r'^export LD_LIBRARY_PATH="\$GAMEDIR/libs\.\$\{DEVICE_ARCH\}'),
     ("SDL_GAMECONTROLLERCONFIG", r'^export SDL_GAMECONTROLLERCONFIG="\$sdl_controllerconfig"$'),
     ("gptokeyb", r'^\$GPTOKEYB "brax\.\$\{DEVICE_ARCH\}" &$'),
@@ -112,69 +113,74 @@ problems += ["'.' instead of source: " + l for l in code if re.match(r"^\. ", l)
 problems += ["a switch nothing sets: " + l for l in code
              if re.search(r"\$\{[A-Za-z0-9_]+:-", l) and not l.startswith("XDG_DATA_HOME=")]
 problems += ["its own uname: " + l for l in code if "uname" in l]
+problems += ["DEVICE_ARCH not as the manager gives it: " + l for l in code if re.search(r"\bDEVICE_ARCH=", l)]
 check("Brax.sh is the Basic template", problems)
 
-# The screenshot.
+# The screenshot and the cover.
 SHOT_W, SHOT_H, SHOT_BYTES, SCREEN_SCALE = 640, 480, 100 * 1000, 2
-problems = []
-try:
-    png = z.read("screenshot.png")
-except KeyError:
-    png = b""
-if len(png) >= SHOT_BYTES: problems.append("%d bytes, not under %d" % (len(png), SHOT_BYTES))
-if png[:8] != b"\x89PNG\r\n\x1a\n":
-    problems.append("not a PNG")
-else:
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", png[16:29])
-    if (width, height) != (SHOT_W, SHOT_H): problems.append("%d x %d" % (width, height))
-    elif depth != 8 or colour not in (2, 6) or interlace:
-        problems.append("not 8-bit RGB or RGBA, not interlaced")
+def picture_problems(name):
+    """What is wrong with the PNG name: its size, or not the game's picture doubled."""
+    problems = []
+    try:
+        png = z.read(name)
+    except KeyError:
+        return ["missing"]
+    if len(png) >= SHOT_BYTES: problems.append("%d bytes, not under %d" % (len(png), SHOT_BYTES))
+    if png[:8] != b"\x89PNG\r\n\x1a\n":
+        problems.append("not a PNG")
     else:
-        idat, pos = b"", 8
-        while pos < len(png):
-            n, kind = struct.unpack(">I4s", png[pos:pos + 8])
-            if kind == b"IDAT":
-                idat += png[pos + 8:pos + 8 + n]
-            pos += 12 + n
-        raw = zlib.decompress(idat)
-        bpp = 3 if colour == 2 else 4
-        stride = width * bpp
-        rows, prior = [], bytes(stride)
-        for y in range(height):
-            kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-            if kind == 2:
-                line = bytearray((a + b) & 255 for a, b in zip(line, prior))
-            elif kind in (1, 3, 4):
-                for i in range(stride):
-                    left = line[i - bpp] if i >= bpp else 0
-                    up, corner = prior[i], (prior[i - bpp] if i >= bpp else 0)
-                    if kind == 1:
-                        add = left
-                    elif kind == 3:
-                        add = (left + up) >> 1
-                    else:
-                        p = left + up - corner
-                        pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                        add = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                    line[i] = (line[i] + add) & 255
-            elif kind != 0:
-                problems.append("row %d has filter %d" % (y, kind))
-                break
-            rows.append(bytes(line))
-            prior = line
-        if not problems:
-            pixels = lambda row: [row[i:i + bpp] for i in range(0, stride, bpp)]
-            for y in range(0, height, SCREEN_SCALE):
-                if any(rows[y + k] != rows[y] for k in range(1, SCREEN_SCALE)):
-                    problems.append("rows %d and %d differ: not the picture doubled" % (y, y + 1))
+        width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", png[16:29])
+        if (width, height) != (SHOT_W, SHOT_H): problems.append("%d x %d" % (width, height))
+        elif depth != 8 or colour not in (2, 6) or interlace:
+            problems.append("not 8-bit RGB or RGBA, not interlaced")
+        else:
+            idat, pos = b"", 8
+            while pos < len(png):
+                n, kind = struct.unpack(">I4s", png[pos:pos + 8])
+                if kind == b"IDAT":
+                    idat += png[pos + 8:pos + 8 + n]
+                pos += 12 + n
+            raw = zlib.decompress(idat)
+            bpp = 3 if colour == 2 else 4
+            stride = width * bpp
+            rows, prior = [], bytes(stride)
+            for y in range(height):
+                kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+                if kind == 2:
+                    line = bytearray((a + b) & 255 for a, b in zip(line, prior))
+                elif kind in (1, 3, 4):
+                    for i in range(stride):
+                        left = line[i - bpp] if i >= bpp else 0
+                        up, corner = prior[i], (prior[i - bpp] if i >= bpp else 0)
+                        if kind == 1:
+                            add = left
+                        elif kind == 3:
+                            add = (left + up) >> 1
+                        else:
+                            p = left + up - corner
+                            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                            add = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                        line[i] = (line[i] + add) & 255
+                elif kind != 0:
+                    problems.append("row %d has filter %d" % (y, kind))
                     break
-                row = pixels(rows[y])
-                if any(row[x + k] != row[x] for x in range(0, width, SCREEN_SCALE) for k in range(1, SCREEN_SCALE)):
-                    problems.append("row %d: pixels differ within a square: not the picture doubled" % y)
-                    break
-            colours = {p for y in range(0, height, SCREEN_SCALE) for p in pixels(rows[y])}
-            if len(colours) < 16: problems.append("only %d colours: no picture of the game" % len(colours))
-check("screenshot.png is 640 x 480 under 100 KB, the game's picture doubled", problems)
+                rows.append(bytes(line))
+                prior = line
+            if not problems:
+                pixels = lambda row: [row[i:i + bpp] for i in range(0, stride, bpp)]
+                for y in range(0, height, SCREEN_SCALE):
+                    if any(rows[y + k] != rows[y] for k in range(1, SCREEN_SCALE)):
+                        problems.append("rows %d and %d differ: not the picture doubled" % (y, y + 1))
+                        break
+                    row = pixels(rows[y])
+                    if any(row[x + k] != row[x] for x in range(0, width, SCREEN_SCALE) for k in range(1, SCREEN_SCALE)):
+                        problems.append("row %d: pixels differ within a square: not the picture doubled" % y)
+                        break
+                colours = {p for y in range(0, height, SCREEN_SCALE) for p in pixels(rows[y])}
+                if len(colours) < 16: problems.append("only %d colours: no picture of the game" % len(colours))
+    return problems
+for name in ("screenshot.png", "cover.png"):
+    check("%s is 640 x 480 under 100 KB, the game's picture doubled" % name, picture_problems(name))
 
 # port.json.
 GENRES = {"action", "adventure", "arcade", "casino/card", "fps", "platformer", "puzzle", "racing",

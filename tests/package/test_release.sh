@@ -54,7 +54,7 @@ for name in "brax-$version" "brax-$version-windows-x86_64" "brax-$version-web"; 
     check "$file unpacks to its one folder $name" test "$(top "$file")" = "$name" || top "$file" >&2
 done
 check "the port zip has the port manager's layout" \
-    test "$(top "dist/brax-$version-handheld.zip" | paste -sd' ' -)" = "Brax.sh README.md brax gameinfo.xml port.json screenshot.png" ||
+    test "$(top "dist/brax-$version-handheld.zip" | paste -sd' ' -)" = "Brax.sh README.md brax cover.png gameinfo.xml port.json screenshot.png" ||
     top "dist/brax-$version-handheld.zip" >&2
 
 # --- the version, artefact by artefact ---------------------------------

@@ -87,6 +87,8 @@ else()
   # The machine readelf names for the target.
   if(PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(machine "AArch64")
+  elseif(PROCESSOR MATCHES "^(x86_64|amd64)$")
+    set(machine "Advanced Micro Devices X86-64")
   else()
     set(machine "ARM")
   endif()

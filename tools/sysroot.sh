@@ -1,12 +1,13 @@
 #!/bin/sh
-# arm-sysroot.sh [-s SUITE] [-k KIND] ARCH DIR -- makes DIR a sysroot for
-# Debian architecture ARCH (armhf or arm64), fetched with `apt-get
-# download` and unpacked with `dpkg-deb -x`. The cross compiler links
-# against it, and qemu-user runs the ARM programs with it as their root for
-# libraries (-L or QEMU_LD_PREFIX). Nothing is installed on the machine
-# itself, so -dev packages that cannot be installed beside the machine's own
-# (the mixer's libmad0-dev) are no trouble. Called by the Makefile (make
-# arm, make handheld, make test-arm).
+# sysroot.sh [-s SUITE] [-k KIND] ARCH DIR -- makes DIR a sysroot for
+# Debian architecture ARCH (armhf, arm64, or amd64 for the handheld
+# build), fetched with `apt-get download` and unpacked with `dpkg-deb -x`.
+# The compiler links against it, and qemu-user runs the ARM programs with
+# it as their root for libraries (-L or QEMU_LD_PREFIX); an amd64 root is
+# entered with chroot instead. Nothing is installed on the machine itself,
+# so -dev packages that cannot be installed beside the machine's own (the
+# mixer's libmad0-dev) are no trouble. Called by the Makefile (make arm,
+# make handheld, make test-arm).
 #
 # KIND says what goes in:
 #   build (the default)  the ARM -dev packages of SDL 1.2, SDL_image,
@@ -14,11 +15,12 @@
 #       need at run time: the tested ARM builds (build-arm/ARCH).
 #   libc  the C library's -dev packages (libc6-dev and what it pulls in:
 #       linux-libc-dev, libcrypt-dev...), and in DIR/cross the same
-#       release's cross C and C++ compilers (the machine's packages of them,
-#       amd64, for ARCH), which cmake/arm-linux.cmake then uses. With SUITE
+#       release's C and C++ compilers for ARCH (the machine's amd64
+#       packages of them: the cross compilers for ARM, the native ones for
+#       amd64), which cmake/linux-sysroot.cmake then uses. With SUITE
 #       bullseye: glibc 2.31 and GCC 10, for the handheld build, whose
 #       programs must need no newer glibc than handhelds have. The
-#       compilers come too because Debian 12's cross GCC always searches its
+#       compilers come too because Debian 12's GCC always searches its
 #       own glibc 2.36 headers and start files before a --sysroot's, and its
 #       libstdc++.a was built against glibc 2.36: linked statically it needs
 #       __libc_single_threaded (2.32), stat64 (2.33), pthread_create and
@@ -27,7 +29,10 @@
 #       GLIBC_2.17 at most (arm64; measured with objdump -T).
 #   bare  libsdl2-2.0-0 and what it needs, recursively, nothing else: a
 #       handheld's firmware as far as the game can rely on it (glibc and
-#       SDL 2), the root the handheld archive is tested in.
+#       SDL 2), the root the handheld archive is tested in. An amd64 one
+#       also gets the shell and tools every firmware has and the start
+#       script runs with (bash, dash as /bin/sh, coreutils, grep, sed,
+#       diffutils), since the whole port runs inside it under chroot.
 #
 # SUITE is the Debian release to take the packages from. Without it they
 # come from the machine's own package lists (Debian 12: `dpkg
@@ -51,13 +56,17 @@ while getopts s:k: opt; do
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 2 ] || { echo "usage: arm-sysroot.sh [-s SUITE] [-k build|libc|bare] ARCH DIR" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: sysroot.sh [-s SUITE] [-k build|libc|bare] ARCH DIR" >&2; exit 2; }
 arch=$1
 dir=$2
+# native: the machine's own architecture (its compilers are not cross
+# compilers, its programs run without qemu).
+native=no
 case $arch in
     armhf) triplet=arm-linux-gnueabihf ;;
     arm64) triplet=aarch64-linux-gnu ;;
-    *) echo "arm-sysroot.sh: unknown architecture $arch" >&2; exit 2 ;;
+    amd64) triplet=x86_64-linux-gnu native=yes ;;
+    *) echo "sysroot.sh: unknown architecture $arch" >&2; exit 2 ;;
 esac
 
 SKIP=""
@@ -71,15 +80,17 @@ case $kind in
         # qemu needs them.
         SKIP="libc6-dev linux-libc-dev libcrypt-dev libnsl-dev libtirpc-dev libc-dev-bin rpcsvc-proto" ;;
     libc) WANT="libc6-dev" ;;
-    bare) WANT="libsdl2-2.0-0" ;;
-    *) echo "arm-sysroot.sh: unknown kind $kind" >&2; exit 2 ;;
+    bare)
+        WANT="libsdl2-2.0-0"
+        [ $native = no ] || WANT="$WANT bash dash coreutils grep sed diffutils" ;;
+    *) echo "sysroot.sh: unknown kind $kind" >&2; exit 2 ;;
 esac
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 # It is emptied before each unpacking: only a directory this script made.
 if [ -n "$(ls -A "$dir")" ] && [ ! -f "$dir/.packages" ] && [ ! -f "$dir/.unpacking" ]; then
-    echo "arm-sysroot.sh: $dir is not empty and was not made by this script" >&2
+    echo "sysroot.sh: $dir is not empty and was not made by this script" >&2
     exit 1
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/brax-sysroot-XXXXXX")
@@ -110,7 +121,7 @@ apt_for() {
     printf 'deb [arch=%s] http://deb.debian.org/debian %s main\n' \
         "$a" "$suite" "$a" "$suite-updates" >"$state/sources.list"
     if [ -z "$(find "$state/lists/.updated" -mtime -1 2>/dev/null)" ]; then
-        echo "arm-sysroot.sh: fetching the $suite package lists for $a"
+        echo "sysroot.sh: fetching the $suite package lists for $a"
         apt_for_state "$a" "$state" -qq update
         : >"$state/lists/.updated"
     fi
@@ -134,7 +145,7 @@ plan() {
     if ! apt_for "$a" -s -qq -o APT::Install-Recommends=false install "$@" \
             >"$work/plan" 2>"$work/plan.err"; then
         cat "$work/plan.err" >&2
-        echo "arm-sysroot.sh: apt cannot resolve the $a packages;" \
+        echo "sysroot.sh: apt cannot resolve the $a packages;" \
              "are the $a package lists there (tools/install-arm.sh)?" >&2
         exit 1
     fi
@@ -148,28 +159,35 @@ for p in $SKIP; do
     grep -v "^$p:" "$work/list" >"$work/list.tmp" || true
     mv "$work/list.tmp" "$work/list"
 done
-[ -s "$work/list" ] || { echo "arm-sysroot.sh: no packages planned for $arch" >&2; exit 1; }
+[ -s "$work/list" ] || { echo "sysroot.sh: no packages planned for $arch" >&2; exit 1; }
 : >"$work/cross"
 if [ "$kind" = libc ]; then
     # The compilers and their own libraries (libstdc++, libgcc) only: the
-    # C library comes from the ARM packages above, the assembler and linker
-    # are the machine's (Debian 11's binutils need private libraries of
-    # theirs), and no sanitizer, OpenMP or transactional-memory library is
-    # used.
-    plan amd64 "$work/cross.all" "g++-$triplet"
-    grep -E "^((cpp|gcc|g\+\+)(-[0-9]+)?-$triplet(-base)?|lib(gcc|stdc\+\+)[-0-9a-z+]*-$arch-cross):" \
-        "$work/cross.all" >"$work/cross" || true
-    grep -q "^g++-[0-9]*-$triplet:" "$work/cross" ||
-        { echo "arm-sysroot.sh: no g++-N-$triplet planned" >&2; exit 1; }
+    # C library comes from the ARCH packages above, the assembler and
+    # linker are the machine's (Debian 11's binutils need private libraries
+    # of theirs), and no sanitizer, OpenMP or transactional-memory library
+    # is used.
+    if [ $native = yes ]; then
+        plan amd64 "$work/cross.all" g++
+        pattern="^((cpp|gcc|g\+\+)(-[0-9]+)?(-base)?|lib(gcc|stdc\+\+)-[0-9]+-dev):"
+        compiler="^g\+\+-[0-9]+:"
+    else
+        plan amd64 "$work/cross.all" "g++-$triplet"
+        pattern="^((cpp|gcc|g\+\+)(-[0-9]+)?-$triplet(-base)?|lib(gcc|stdc\+\+)[-0-9a-z+]*-$arch-cross):"
+        compiler="^g\+\+-[0-9]+-$triplet:"
+    fi
+    grep -E "$pattern" "$work/cross.all" >"$work/cross" || true
+    grep -Eq "$compiler" "$work/cross" ||
+        { echo "sysroot.sh: no compiler ($compiler) planned" >&2; exit 1; }
 fi
 cat "$work/list" "$work/cross" >"$work/all"
 
 if [ -f "$dir/.packages" ] && cmp -s "$work/all" "$dir/.packages"; then
-    echo "arm-sysroot.sh: $dir is up to date ($(wc -l <"$work/all") packages)"
+    echo "sysroot.sh: $dir is up to date ($(wc -l <"$work/all") packages)"
     exit 0
 fi
 
-echo "arm-sysroot.sh: fetching $(wc -l <"$work/all") packages${suite:+ of $suite} into $dir"
+echo "sysroot.sh: fetching $(wc -l <"$work/all") packages${suite:+ of $suite} into $dir"
 mkdir -p "$work/debs" "$work/cross-debs"
 chown _apt "$work/debs" "$work/cross-debs" 2>/dev/null || true
 (cd "$work/debs" && apt_for "$arch" download -qq $(cat "$work/list"))
@@ -184,30 +202,35 @@ done
 
 # Programs of the ARM packages are no use here, and a shell or a command
 # under DIR would be taken by qemu for the machine's own when an ARM
-# program runs one (system(), a test's sh -c).
-rm -rf "$dir/bin" "$dir/sbin" "$dir/usr/bin" "$dir/usr/sbin" "$dir/usr/libexec"
+# program runs one (system(), a test's sh -c). An amd64 root keeps its
+# own: it is entered with chroot, where they are the only ones.
+[ $native = yes ] || rm -rf "$dir/bin" "$dir/sbin" "$dir/usr/bin" "$dir/usr/sbin" "$dir/usr/libexec"
 
 # Links to absolute paths (libfoo.so -> /lib/TRIPLET/libfoo.so.1 and the
-# like) pointed at the same path inside the sysroot.
+# like) made relative, to the same file inside DIR: they then hold both
+# from outside (the linker, qemu's -L) and inside a chroot.
 find "$dir" -type l | while read -r link; do
     target=$(readlink "$link")
     case $target in
-        /*) ln -sfn "$dir$target" "$link" ;;
+        /*) ln -sfnr "$dir$target" "$link" ;;
     esac
 done
 
 if [ -s "$work/cross" ]; then
     # GCC finds its own parts relative to where its driver is, so it runs
     # from DIR/cross/usr/bin (TRIPLET-gcc and TRIPLET-g++ there are links
-    # to the versioned drivers); it runs `as` and `ld` from usr/TRIPLET/bin
-    # there, which are the machine's (binutils-TRIPLET).
+    # to the versioned drivers); a cross GCC runs `as` and `ld` from
+    # usr/TRIPLET/bin there, which are the machine's (binutils-TRIPLET), a
+    # native one the machine's from PATH.
     mkdir -p "$dir/cross"
     for deb in "$work"/cross-debs/*.deb; do
         dpkg-deb -x "$deb" "$dir/cross"
     done
-    mkdir -p "$dir/cross/usr/$triplet"
-    ln -sfn "/usr/$triplet/bin" "$dir/cross/usr/$triplet/bin"
+    if [ $native = no ]; then
+        mkdir -p "$dir/cross/usr/$triplet"
+        ln -sfn "/usr/$triplet/bin" "$dir/cross/usr/$triplet/bin"
+    fi
 fi
 cp "$work/all" "$dir/.packages"
 rm -f "$dir/.unpacking"
-echo "arm-sysroot.sh: $dir ready"
+echo "sysroot.sh: $dir ready"
