@@ -7,6 +7,9 @@
 #   brax_VERSION_amd64.deb             the Debian package (make deb)
 #   brax-VERSION-handheld.zip          the port zip (make handheld)
 #   brax-VERSION-windows-x86_64.zip    the Windows zip (make windows)
+#   brax-VERSION-linux-x86_64.tar.gz   the game for any x86-64 Linux: the
+#                                      port's x86-64 build with the
+#                                      launcher (tools/linux-tarball.sh)
 #   brax-VERSION-web.zip               the static site (make web)
 #   SHA256SUMS
 #
@@ -20,6 +23,7 @@
 # from a checkout with nothing uncommitted (docs/releasing.md).
 set -eu
 [ $# -eq 1 ] || { echo "usage: release.sh DIST" >&2; exit 2; }
+: "${THIRDPARTY_SOURCES:?release.sh needs THIRDPARTY_SOURCES, the third-party sources (make release sets it)}"
 cd "$(dirname "$0")/.."
 root=$(pwd)
 version=$(cat VERSION)
@@ -81,6 +85,11 @@ handheld() {
     cp build-arm/brax.zip "$dist/brax-$version-handheld.zip"
 }
 
+linux() {
+    sh tools/linux-tarball.sh build-arm/handheld-amd64 "$THIRDPARTY_SOURCES" \
+        "$dist/brax-$version-linux-x86_64.tar.gz"
+}
+
 windows() {
     rm -rf build-windows/game
     make windows
@@ -100,6 +109,7 @@ web() {
 step "brax-$version.tar.gz" source_tarball
 step "brax_${version}_amd64.deb" deb
 step "brax-$version-handheld.zip" handheld
+step "brax-$version-linux-x86_64.tar.gz" linux
 step "brax-$version-windows-x86_64.zip" windows
 step "brax-$version-web.zip" web
 

@@ -8,6 +8,15 @@
 #   brax.exe's manifest, the site's manifest and service worker; each
 #   archive unpacks to the one folder it is named after, but the port zip
 #   (the port manager's layout: Brax.sh and brax/ at the top);
+# - the Linux tarball, unpacked under a path with a space inside a bare
+#   Debian 11 amd64 root (glibc 2.31, SDL 2 and what it needs, a shell
+#   and its tools: build-arm/bare-amd64 of make handheld; no SDL 1.2,
+#   SDL_image, SDL_mixer, libpng, Ogg/Vorbis or libstdc++), started by its
+#   launcher there: the game reaches the title with its music and writes
+#   its 80-byte table under XDG_DATA_HOME, with the tarball's SDL 1.2 and
+#   the root's SDL 2 and C library; every ELF file needs glibc 2.31 at
+#   most; install.sh adds a menu entry desktop-file-validate accepts, and
+#   takes it out again;
 # - the source tarball, unpacked in a fresh folder with no git, passes
 #   make test.
 #
@@ -31,6 +40,7 @@ check "two releases of one commit are the same, byte for byte" cmp -s "$tmp/SHA2
     diff "$tmp/SHA256SUMS.first" dist/SHA256SUMS >&2
 
 want="brax-$version-handheld.zip
+brax-$version-linux-x86_64.tar.gz
 brax-$version-web.zip
 brax-$version-windows-x86_64.zip
 brax-$version.tar.gz
@@ -49,7 +59,7 @@ top() {
         *) tar -tzf "$1" ;;
     esac | sed 's|/.*||' | LC_ALL=C sort -u
 }
-for name in "brax-$version" "brax-$version-windows-x86_64" "brax-$version-web"; do
+for name in "brax-$version" "brax-$version-linux-x86_64" "brax-$version-windows-x86_64" "brax-$version-web"; do
     case $name in *-windows-* | *-web) file=dist/$name.zip ;; *) file=dist/$name.tar.gz ;; esac
     check "$file unpacks to its one folder $name" test "$(top "$file")" = "$name" || top "$file" >&2
 done
@@ -71,6 +81,57 @@ unzip -q -d "$tmp/web" "dist/brax-$version-web.zip" "brax-$version-web/sw.js" "b
 check "the histories, the port README, brax.exe's manifest and the site name $version" \
     sh tests/package/versions.sh . "$tmp/port/README.md" "$tmp/win/brax-$version-windows-x86_64/brax.exe" \
     "$tmp/web/brax-$version-web/sw.js" "$tmp/web/brax-$version-web/manifest.webmanifest"
+
+# --- the Linux tarball on a bare old root ------------------------------
+
+bare=$root/build-arm/bare-amd64
+lib=$bare/usr/lib/x86_64-linux-gnu
+absent=$(cd "$lib" && ls -- libSDL-1.2* libSDL_image* libSDL_mixer* libpng* libvorbis* libogg* libstdc++* 2>/dev/null)
+check "the bare root has SDL 2 and none of the libraries the tarball brings${absent:+ (it has: $absent)}" \
+    sh -c 'ls "$1"/libSDL2-2.0.so.0 >/dev/null && test -z "$2"' - "$lib" "$absent"
+play=$(mktemp -d "$bare/tmp/brax linux.XXXXXX")
+# shellcheck disable=SC2064 # the folder is fixed now
+trap "rm -rf -- '$tmp' '$play'" EXIT
+tar -C "$play" -xzf "dist/brax-$version-linux-x86_64.tar.gz"
+linux=$play/brax-$version-linux-x86_64
+check "every ELF file of the Linux tarball needs glibc 2.31 at most" sh tests/handheld/glibc.sh "$linux" 2.31
+mkdir -p "$play/home" "$play/elsewhere"
+(
+    timeout -s KILL 300 sh tools/handheld-root.sh amd64 "$bare" "$play/elsewhere" HOME="$play/home" \
+        XDG_DATA_HOME="$play/xdg" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$linux/brax" >"$play/out" 2>&1
+    echo $? >"$play/status"
+) &
+table=$play/xdg/brax/brax-hiscore.dat
+# The game: the process working in the table's folder. At the title the
+# table is written and the streamed music keeps its file open.
+game= tries=0
+while [ "$tries" -lt 1200 ] && [ ! -e "$play/status" ]; do
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/cwd" 2>/dev/null)" = "$play/xdg/brax" ] && game=${p#/proc/}
+    done
+    if [ -n "$game" ] && [ -s "$table" ] && ls -l "/proc/$game/fd" 2>/dev/null | grep -q "/data/music/spar.ogg$"; then
+        break
+    fi
+    sleep 0.1; tries=$((tries + 1))
+done
+check "the launcher, run on the bare root, reaches the title with its music" \
+    sh -c 'ls -l "/proc/$1/fd" | grep -q "/data/music/spar.ogg$"' - "${game:-none}" || cat "$play/out" >&2
+check "its table is 80 bytes under XDG_DATA_HOME/brax" test "$(wc -c <"$table" 2>/dev/null)" = 80
+check "it runs the tarball's SDL 1.2 with the root's SDL 2 and glibc 2.31" \
+    sh -c 'grep -qF " $2/game/lib/libSDL-1.2.so.0" "/proc/$1/maps" &&
+           grep -Eq " $3/(usr/)?lib/x86_64-linux-gnu/libSDL2-2\.0\.so\.0" "/proc/$1/maps" &&
+           grep -Eq " $3/lib/x86_64-linux-gnu/libc-2\.31\.so$" "/proc/$1/maps"' \
+    - "${game:-none}" "$linux" "$bare" || grep "\.so" "/proc/$game/maps" >&2
+[ -z "$game" ] || kill -KILL "$game" 2>/dev/null
+wait
+
+apps=$play/home/.local/share/applications
+check "install.sh adds a menu entry" env HOME="$play/home" sh "$linux/install.sh"
+check "desktop-file-validate accepts it" desktop-file-validate "$apps/brax.desktop"
+check "its entry starts the launcher where it is" grep -qF "Exec=\"$linux/brax\"" "$apps/brax.desktop"
+check "install.sh --remove takes the entry and icon out" sh -c \
+    'HOME=$1 sh "$2/install.sh" --remove && test ! -e "$3/brax.desktop" &&
+     test ! -e "$1/.local/share/icons/hicolor/scalable/apps/brax.svg"' - "$play/home" "$linux" "$apps"
 
 # --- the source tarball builds and passes its tests ---------------------
 
