@@ -11,10 +11,11 @@
 # - the Linux tarball, unpacked under a path with a space inside a bare
 #   Debian 11 amd64 root (glibc 2.31, SDL 2 and what it needs, a shell
 #   and its tools: build-arm/bare-amd64 of make handheld; no SDL 1.2,
-#   SDL_image, SDL_mixer, libpng, Ogg/Vorbis or libstdc++), started by its
-#   launcher there: the game reaches the title with its music and writes
-#   its 80-byte table under XDG_DATA_HOME, with the tarball's SDL 1.2 and
-#   the root's SDL 2 and C library; every ELF file needs glibc 2.31 at
+#   SDL_image, SDL_mixer, libpng or libstdc++), started by its launcher
+#   there: the game reaches the title with its music and writes its
+#   80-byte table under XDG_DATA_HOME, with the tarball's SDL 1.2 and the
+#   root's SDL 2 and C library, and no SDL_image, SDL_mixer, libpng, Ogg,
+#   Vorbis or libstdc++ of the root's; every ELF file needs glibc 2.31 at
 #   most; install.sh adds a menu entry desktop-file-validate accepts, and
 #   takes it out again;
 # - the source tarball, unpacked in a fresh folder with no git, passes
@@ -86,7 +87,9 @@ check "the histories, the port README, brax.exe's manifest and the site name $ve
 
 bare=$root/build-arm/bare-amd64
 lib=$bare/usr/lib/x86_64-linux-gnu
-absent=$(cd "$lib" && ls -- libSDL-1.2* libSDL_image* libSDL_mixer* libpng* libvorbis* libogg* libstdc++* 2>/dev/null)
+# (SDL 2's sound libraries bring Ogg and Vorbis to the root: the game must
+# not take them from there, below.)
+absent=$(cd "$lib" && ls -- libSDL-1.2* libSDL_image* libSDL_mixer* libpng* libstdc++* 2>/dev/null)
 check "the bare root has SDL 2 and none of the libraries the tarball brings${absent:+ (it has: $absent)}" \
     sh -c 'ls "$1"/libSDL2-2.0.so.0 >/dev/null && test -z "$2"' - "$lib" "$absent"
 play=$(mktemp -d "$bare/tmp/brax linux.XXXXXX")
@@ -122,6 +125,8 @@ check "it runs the tarball's SDL 1.2 with the root's SDL 2 and glibc 2.31" \
            grep -Eq " $3/(usr/)?lib/x86_64-linux-gnu/libSDL2-2\.0\.so\.0" "/proc/$1/maps" &&
            grep -Eq " $3/lib/x86_64-linux-gnu/libc-2\.31\.so$" "/proc/$1/maps"' \
     - "${game:-none}" "$linux" "$bare" || grep "\.so" "/proc/$game/maps" >&2
+check "it maps no SDL_image, SDL_mixer, libpng, Ogg, Vorbis or libstdc++ of the system" \
+    sh -c '! grep -E "/lib(SDL_image|SDL_mixer|png|ogg|vorbis|stdc\+\+)[^/]*$" "/proc/$1/maps"' - "${game:-none}"
 [ -z "$game" ] || kill -KILL "$game" 2>/dev/null
 wait
 
