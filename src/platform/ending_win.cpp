@@ -15,6 +15,7 @@
 // gets logoff and shutdown as window messages, which SDL turns into a
 // quit event, answered as the window's close is. No launcher exists here.
 #include "platform/ending.h"
+#include "platform/ending_win.h"
 
 #include <windows.h>
 
@@ -43,22 +44,9 @@ std::atomic<int> exit_status{0};       // the status exit was given
 // the few seconds Windows waits).
 BOOL WINAPI note_console_event(DWORD event)
 {
-    int sig = 0;
-    switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-        sig = SIGINT;
-        break;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-        sig = SIGHUP_NUMBER;
-        break;
-    case CTRL_SHUTDOWN_EVENT:
-        sig = SIGTERM_NUMBER;
-        break;
-    default:
+    const int sig = console_event_signal(event);
+    if (sig == 0)
         return FALSE;
-    }
     int none = 0;
     requested_signal.compare_exchange_strong(none, sig);
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
@@ -117,6 +105,22 @@ DWORD WINAPI watchdog(void*)
 }
 
 }  // namespace
+
+int console_event_signal(unsigned long event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        return SIGINT;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+        return SIGHUP_NUMBER;
+    case CTRL_SHUTDOWN_EVENT:
+        return SIGTERM_NUMBER;
+    default:
+        return 0;
+    }
+}
 
 void catch_fatal_signals() { SetUnhandledExceptionFilter(exit_on_crash); }
 
