@@ -30,6 +30,19 @@ constexpr int SIGHUP_NUMBER = 1;
 constexpr int SIGBUS_NUMBER = 7;
 constexpr int SIGTERM_NUMBER = 15;
 
+// Each console event the game answers and the signal it stands for.
+struct ConsoleEvent {
+    DWORD event;
+    int sig;
+};
+constexpr ConsoleEvent CONSOLE_EVENTS[] = {
+    {CTRL_C_EVENT, SIGINT},
+    {CTRL_BREAK_EVENT, SIGINT},
+    {CTRL_CLOSE_EVENT, SIGHUP_NUMBER},
+    {CTRL_LOGOFF_EVENT, SIGHUP_NUMBER},
+    {CTRL_SHUTDOWN_EVENT, SIGTERM_NUMBER},
+};
+
 // Written by the console's handler thread, read at the safe points and by
 // the watchdog.
 std::atomic<int> requested_signal{0};  // the first request's signal; 0 for none
@@ -108,18 +121,10 @@ DWORD WINAPI watchdog(void*)
 
 int console_event_signal(unsigned long event)
 {
-    switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-        return SIGINT;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-        return SIGHUP_NUMBER;
-    case CTRL_SHUTDOWN_EVENT:
-        return SIGTERM_NUMBER;
-    default:
-        return 0;
-    }
+    for (const ConsoleEvent& e : CONSOLE_EVENTS)
+        if (e.event == event)
+            return e.sig;
+    return 0;
 }
 
 void catch_fatal_signals() { SetUnhandledExceptionFilter(exit_on_crash); }

@@ -1,4 +1,4 @@
-// file_calls_win.cpp -- the process's own WriteFile, FlushFileBuffers and MoveFileExW calls (file_calls_win.h)
+// file_calls_win.cpp -- the process's own file calls of Windows, recorded (file_calls_win.h)
 //
 // A program that uses this is linked with -Wl,--wrap for the three calls'
 // import pointers (__imp_WriteFile and the others, which the calls of
@@ -84,8 +84,9 @@ std::vector<WinFileCall> win_file_calls_stop()
 
 uint64_t win_file_id(const wchar_t* path)
 {
-    HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file =
+        CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     const uint64_t id = id_of(file);

@@ -91,9 +91,12 @@ done
 # Starts brax.exe from the root folder on SDL's dummy drivers, on a Wine
 # made ready, its output in $build/play.out and .err, until the shell
 # condition $1 holds (or LIMIT_S seconds have passed), then ends it; false
-# if $1 never held, with the game's output on stderr.
+# if $1 never held, with the game's output on stderr. The last run's
+# output is removed first: the condition, checked before the new run has
+# even opened its files, would otherwise hold at once on a busy machine.
 play_headless() {
     start_wine
+    rm -f "$build/play.out" "$build/play.err"
     (cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" \
         >"$build/play.out" 2>"$build/play.err") &
     started=$!

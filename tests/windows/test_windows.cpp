@@ -1,4 +1,5 @@
-// test_windows.cpp -- the Windows platform: the save's replace in one step, crashes, console events, the exit's watchdog
+// test_windows.cpp -- the Windows platform: the save's replace in one step, crashes, console events,
+// the exit's watchdog
 //
 // Built for Windows only and run under Wine; the crash and the watchdog
 // run in a child process (GoogleTest's death tests start one with
@@ -285,9 +286,12 @@ TEST(Ending, EachConsoleEventHasItsSignalsStatus)
         DWORD event;
         int status;  // 0: left to Windows
     } cases[] = {
-        {"Ctrl+C", CTRL_C_EVENT, 254},         {"Ctrl+Break", CTRL_BREAK_EVENT, 254},
-        {"console closed", CTRL_CLOSE_EVENT, 255}, {"logoff", CTRL_LOGOFF_EVENT, 255},
-        {"shutdown", CTRL_SHUTDOWN_EVENT, 241},    {"an event Windows may add", 99, 0},
+        {"Ctrl+C", CTRL_C_EVENT, 254},
+        {"Ctrl+Break", CTRL_BREAK_EVENT, 254},
+        {"console closed", CTRL_CLOSE_EVENT, 255},
+        {"logoff", CTRL_LOGOFF_EVENT, 255},
+        {"shutdown", CTRL_SHUTDOWN_EVENT, 241},
+        {"an event Windows may add", 99, 0},
     };
     for (const auto& c : cases) {
         const int sig = console_event_signal(c.event);
