@@ -55,7 +55,7 @@ start_wine() {
     rm -f "$build/desktop.out"
     wine "$build/game/tests/hold_desktop.exe" >"$build/desktop.out" 2>&1 &
     holder=$!
-    wait_for 'grep -q "^desktop ready" "$build/desktop.out" || ! kill -0 $holder 2>/dev/null' $WINE_LIMIT_S || true
+    wait_for 'grep -qs "^desktop ready" "$build/desktop.out" || ! kill -0 $holder 2>/dev/null' $WINE_LIMIT_S || true
     grep -q "^desktop ready" "$build/desktop.out" || {
         cat "$build/desktop.out" >&2; fail "Wine's desktop did not come up in $WINE_LIMIT_S s"; }
 }
@@ -146,12 +146,15 @@ export DISPLAY
 start_wine
 (cd / && SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" >/dev/null 2>&1) &
 started=$!
-wait_for 'xwininfo -root -tree 2>/dev/null | grep -q "\"brax\""' || fail "no window titled brax opened under Xvfb"
-window=$(xwininfo -root -tree | grep "\"brax\"" | head -1)
-echo "$window"
+# The window titled brax, 320 x 240 scaled three times (waited for at
+# that size: a window manager's or SDL's first size may come before it).
+brax_window() { xwininfo -root -tree 2>/dev/null | grep "\"brax\"" | head -1; }
+reached=yes
+wait_for 'brax_window | grep -q " 960x720+"' || reached=no
+window=$(brax_window)
 end_wine
 wait $started || true
-# 320 x 240 scaled three times.
-case $window in *" 960x720+"*) ;; *) fail "the window is not 960 x 720" ;; esac
+echo "${window:-no window titled brax}"
+[ $reached = yes ] || fail "no 960 x 720 window titled brax opened under Xvfb"
 rm -rf "$play"
 echo "run.sh: the Windows build passes under Wine"
