@@ -50,6 +50,8 @@ end_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || tru
 # no program has a window, to be started again by the next.
 start_wine() {
     end_wine
+    # wineserver needs the prefix's folder; wineboot fills a new one.
+    mkdir -p "$WINEPREFIX"
     wineserver -p
     wineboot -i >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; fail "wineboot --init failed"; }
     rm -f "$build/desktop.out"
