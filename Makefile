@@ -16,7 +16,7 @@ export CTEST_PARALLEL_LEVEL = $(JOBS)
 
 .PHONY: all deps build run test clean fuzz install assets demo golden fuzz-hiscore bench bench-build callgrind \
 	deb test-deb arm-deps arm test-arm handheld insn-arm thirdparty-web web-deps web web-serve native-replay \
-	test-web bench-web windows-deps thirdparty-windows windows test-windows release test-release
+	test-web bench-web windows-deps thirdparty-windows windows test-windows release test-release test-load
 
 all: build
 
@@ -201,6 +201,14 @@ release:
 test-release:
 	sh tests/package/test_release.sh
 
+# The suites on a machine whose every core is kept busy by stress-ng
+# (tests/load.sh, docs/testing.md): make test three times, make
+# test-windows three times, then make test-web and make test-arm once,
+# each run's result printed; fails if any fails. Long, so not in CI.
+# LOAD_RUNS chooses other runs (LOAD_RUNS="test test-windows").
+test-load:
+	MAKE="$(MAKE)" sh tests/load.sh
+
 # Benchmarks of the worst-case game frame (the game's way and the
 # straightforward way, with their ratio), the present, the collision pass
 # and start-up loading: a Release build in build-bench (preset bench), run
@@ -312,4 +320,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf build build-test build-deb build-arm build-web/game build-web/site build-windows/game
+	rm -rf build build-test build-deb build-arm build-web/game build-web/site build-windows/game build-load

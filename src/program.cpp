@@ -26,7 +26,7 @@ void end_program(int status)
 
 }  // namespace
 
-int run_program()
+void start_program()
 {
     // Video, audio and the button pad; no timer (ticks and delays work
     // without it).
@@ -55,7 +55,11 @@ int run_program()
         std::exit(2);
     }
     SDL_ShowCursor(0);
+}
 
+int run_program()
+{
+    start_program();
     if (title_sequence() != TITLE_TO_MENU)
         return 0;
     while (run_menu(MENU_MAIN, nullptr) == MENU_PLAY)

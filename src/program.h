@@ -4,10 +4,18 @@
 // prepares the files and the pad, then calls run_program.
 #pragma once
 
-// The whole program: brings SDL up, sets the display, runs the title
-// sequence once, then the main menu and a game until the player quits.
-// Returns main's status (0); the failures end the process themselves with
-// status 1 (SDL does not start) or 2 (the display mode is refused).
+// The program's start: brings SDL up (video, audio, joystick), registers
+// the exit handler and the handlers of crashes and requests to end, opens
+// the pad (joystick 0, kept open for the run), sets the 320 x 240 display
+// into `screen` and hides the mouse pointer. A failure ends the process
+// with status 1 (SDL does not start) or 2 (the display mode is refused).
+// Called by run_program; the SDL backend's tests start as the game does
+// through it.
+void start_program();
+
+// The whole program: start_program, then the title sequence once, then
+// the main menu and a game until the player quits. Returns main's status
+// (0).
 int run_program();
 
 // Runs at exit (run_program registers it, after the exit's watchdog of

@@ -3,9 +3,10 @@
 //
 // Each case starts the game itself (the sanitizer build of `brax`, on SDL's
 // X11 driver) in a scratch folder with a table of its own, lets it reach a
-// screen, acts, and gives it five seconds to end. The screens are reached
-// by time alone: the game reads its table just before the intro, whose
-// first picture fades in over 2 s; the title waits from about 6 s on.
+// screen, acts, and gives it five seconds to end. The game reads its table
+// just before the intro, whose first picture fades in over 2 s: the fade
+// is reached by time from there; the title by its music, which the game
+// loads (and says so on stdout) as the title's wait begins.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,10 +29,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Time after the table is read: well inside the first picture's fade-in,
-// and well after the title has started waiting.
+// Time after the table is read: well inside the first picture's fade-in.
 constexpr int IN_THE_FADE_MS = 700;
-constexpr int AT_THE_TITLE_MS = 7500;
+// The longest the game may take, on a loaded machine, to reach each step:
+// its table read, its title (about 6 s on a quiet one).
+constexpr int TABLE_READ_WITHIN_MS = 60000;
+constexpr int TITLE_WITHIN_MS = 120000;
+// What the game prints when the title's music is loaded.
+constexpr const char* TITLE_MUSIC_LINE = "Loaded data/music/spar.ogg\n";
 // The longest the game may take to end once told to, or once its display died.
 constexpr int END_WITHIN_MS = 5000;
 
@@ -118,7 +123,7 @@ class VirtualDisplay {
         // It writes its display number once it listens.
         pollfd ready = {fds[0], POLLIN, 0};
         char number[16] = {};
-        if (poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
+        if (poll(&ready, 1, 60000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
             name_ = std::string(":") + std::to_string(std::atoi(number));
         number_pipe_ = fds[0];
     }
@@ -182,12 +187,12 @@ class RunningGame {
     pid_t pid() const { return pid_; }
 
     // Waits until the game has read its table (its last step before the
-    // intro); false after 30 s.
+    // intro); false after TABLE_READ_WITHIN_MS.
     bool table_read()
     {
         const Clock::time_point start = Clock::now();
         alignas(inotify_event) char events[4096];
-        while (ms_since(start) < 30000) {
+        while (ms_since(start) < TABLE_READ_WITHIN_MS) {
             pollfd ready = {watch_, POLLIN, 0};
             if (poll(&ready, 1, 100) != 1)
                 continue;
@@ -227,9 +232,27 @@ std::string own_table()
 
 struct Moment {
     const char* where;
-    int after_ms;  // after the table is read
+    int after_ms;  // after the table is read; 0: once the title's music is loaded
 };
-constexpr Moment MOMENTS[] = {{"in the intro's fade", IN_THE_FADE_MS}, {"at the title", AT_THE_TITLE_MS}};
+constexpr Moment MOMENTS[] = {{"in the intro's fade", IN_THE_FADE_MS}, {"at the title", 0}};
+
+// Waits, once the game has read its table, until it is at the moment m
+// (game.log is its output); false when it is not there in time or has
+// ended.
+bool reach(const Moment& m, pid_t game)
+{
+    if (m.after_ms > 0) {
+        std::this_thread::sleep_for(milliseconds(m.after_ms));
+        return true;
+    }
+    const Clock::time_point start = Clock::now();
+    while (read_file("game.log").find(TITLE_MUSIC_LINE) == std::string::npos) {
+        if (ms_since(start) > TITLE_WITHIN_MS || !still_running(game))
+            return false;
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -257,7 +280,7 @@ TEST_F(RealGame, ADisplayThatDiesEndsTheGameWithinFiveSecondsWithXlibsStatus)
         RunningGame run(game, display.name());
         ASSERT_TRUE(run.table_read())
             << display.name() << ": " << read_file("game.log") << read_file("xvfb.log");
-        std::this_thread::sleep_for(milliseconds(m.after_ms));
+        ASSERT_TRUE(reach(m, run.pid())) << "not " << m.where << " in time\n" << read_file("game.log");
         ASSERT_TRUE(still_running(run.pid())) << read_file("game.log");
 
         display.kill_now();
@@ -281,7 +304,7 @@ TEST_F(RealGame, TerminationSignalsEndItThroughTheExitHandlerWithTheTableIntact)
             RunningGame run(game, display.name());
             ASSERT_TRUE(run.table_read())
                 << display.name() << ": " << read_file("game.log") << read_file("xvfb.log");
-            std::this_thread::sleep_for(milliseconds(m.after_ms));
+            ASSERT_TRUE(reach(m, run.pid())) << "not " << m.where << " in time\n" << read_file("game.log");
             ASSERT_TRUE(still_running(run.pid())) << read_file("game.log");
 
             kill(run.pid(), sig);

@@ -15,6 +15,7 @@
 // gets logoff and shutdown as window messages, which SDL turns into a
 // quit event, answered as the window's close is. No launcher exists here.
 #include "platform/ending.h"
+#include "platform/ending_win.h"
 
 #include <windows.h>
 
@@ -28,6 +29,19 @@ namespace {
 constexpr int SIGHUP_NUMBER = 1;
 constexpr int SIGBUS_NUMBER = 7;
 constexpr int SIGTERM_NUMBER = 15;
+
+// Each console event the game answers and the signal it stands for.
+struct ConsoleEvent {
+    DWORD event;
+    int sig;
+};
+constexpr ConsoleEvent CONSOLE_EVENTS[] = {
+    {CTRL_C_EVENT, SIGINT},
+    {CTRL_BREAK_EVENT, SIGINT},
+    {CTRL_CLOSE_EVENT, SIGHUP_NUMBER},
+    {CTRL_LOGOFF_EVENT, SIGHUP_NUMBER},
+    {CTRL_SHUTDOWN_EVENT, SIGTERM_NUMBER},
+};
 
 // Written by the console's handler thread, read at the safe points and by
 // the watchdog.
@@ -43,22 +57,9 @@ std::atomic<int> exit_status{0};       // the status exit was given
 // the few seconds Windows waits).
 BOOL WINAPI note_console_event(DWORD event)
 {
-    int sig = 0;
-    switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-        sig = SIGINT;
-        break;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-        sig = SIGHUP_NUMBER;
-        break;
-    case CTRL_SHUTDOWN_EVENT:
-        sig = SIGTERM_NUMBER;
-        break;
-    default:
+    const int sig = console_event_signal(event);
+    if (sig == 0)
         return FALSE;
-    }
     int none = 0;
     requested_signal.compare_exchange_strong(none, sig);
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
@@ -117,6 +118,14 @@ DWORD WINAPI watchdog(void*)
 }
 
 }  // namespace
+
+int console_event_signal(unsigned long event)
+{
+    for (const ConsoleEvent& e : CONSOLE_EVENTS)
+        if (e.event == event)
+            return e.sig;
+    return 0;
+}
 
 void catch_fatal_signals() { SetUnhandledExceptionFilter(exit_on_crash); }
 

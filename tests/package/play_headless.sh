@@ -11,8 +11,8 @@
 # test_deb.sh run it). Prints ok/FAIL lines; status 0 when all hold.
 #
 # Under the dummy video driver the game waits at its title for good, so it
-# runs in the background until then (30 s at most; the intro takes about
-# 6 s), and is then killed with SIGKILL, which ends it at once wherever it
+# runs in the background until then (120 s at most, which a loaded
+# machine meets; the intro takes about 6 s), and is then killed with SIGKILL, which ends it at once wherever it
 # is (the table it wrote is checked afterwards; SIGTERM's own ending, status
 # 241, is the platform tests' business). The launcher execs the game, so the
 # launcher's process is the game's.
@@ -56,7 +56,7 @@ game_pid=$(cat "$tmp/game.pid" 2>/dev/null)
 . "$(dirname "$0")/checks.sh"
 tries=0
 title=
-while [ "$tries" -lt 300 ]; do
+while [ "$tries" -lt 1200 ]; do
     if grep -qxF "Loaded data/music/spar.ogg" "$tmp/game.log" 2>/dev/null; then title=yes; break; fi
     if [ -e "$tmp/game.status" ]; then break; fi
     sleep 0.1

@@ -1,9 +1,10 @@
 // test_sdl_window.cpp -- the game's SDL backend and its window: the title
 // and icon it opens with, and the keys it keeps for itself
 //
-// This program links the game's own SDL backend (sys_sdl.cpp), and in front
-// of SDL these definitions of the SDL calls the backend makes for its
-// window: each is noted, then passed on to SDL's own (dlsym(RTLD_NEXT)).
+// This program links the game's own SDL backend (sys_sdl.cpp), starts as
+// the game does (start_program), and puts in front of SDL these
+// definitions of the SDL calls the backend makes for its window: each is
+// noted, then passed on to SDL's own (dlsym(RTLD_NEXT)).
 // SDL runs under its dummy video driver, where the window's title can be
 // read back but its icon and full-screen state cannot.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "platform/sys.h"
 #include "platform/script_events.h"
+#include "program.h"
 
 namespace {
 
@@ -64,10 +66,9 @@ class SdlWindow : public ::testing::Test {
     {
         static bool up = false;
         if (!up) {
-            ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
             window_calls.clear();
-            ASSERT_NE(sys_set_video_mode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF), nullptr)
-                << SDL_GetError();
+            // As the game starts; a failure ends the program.
+            start_program();
             opened_with = window_calls;
             up = true;
         }
@@ -99,6 +100,12 @@ TEST_F(SdlWindow, TheWindowOpensWithItsTitleAndIcon)
     EXPECT_EQ(icon_h, 32);
     EXPECT_TRUE(icon_alpha);
     EXPECT_FALSE(icon_mask);
+}
+
+// The game is played with the keys and the pad: no mouse pointer over it.
+TEST_F(SdlWindow, TheMousePointerIsHiddenFromTheStartOn)
+{
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 }
 
 TEST_F(SdlWindow, TheFullScreenKeysSwitchTheWindowAndNeverReachTheGame)

@@ -5,8 +5,9 @@
 // This program links the game's own SDL backend (sys_sdl.cpp), not the
 // scripted one. Each run is a child process that starts SDL2's joystick
 // subsystem, attaches a virtual pad, runs the game's pad set-up, starts
-// SDL 1.2 as the game does (sdl12-compat finds the SDL2 already loaded and
-// runs on it) and then moves the pad's controls one by one, noting what
+// the program as the game does (start_program: SDL 1.2, which
+// sdl12-compat runs on the SDL2 already loaded, and the pad opened) and
+// then moves the pad's controls one by one, noting what
 // poll_event hands out after each. The dummy video driver's window never
 // has the focus, so SDL2 is told to pass pad events on without it.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/controls.h"
 #include "platform/pad.h"
 #include "platform/sys.h"
+#include "program.h"
 
 namespace {
 
@@ -134,19 +136,14 @@ std::string events_seen()
         std::exit(1);
     }
 
-    // As the game starts: main's set-up, then run_program's SDL start.
+    // As the game starts: main's set-up, then the program's own start
+    // (which ends the child with status 1 or 2 when SDL or the display
+    // fails, and shuts SDL down at its exit).
     sys_pad_setup();
     const char* setting = std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
     std::printf("setting %s\n", setting ? setting : "unset");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        std::printf("error SDL: %s\n", SDL_GetError());
-        std::exit(1);
-    }
-    SDL_JoystickOpen(0);
-    if (!sys_set_video_mode(320, 240, 16, SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF)) {
-        std::printf("error video: %s\n", SDL_GetError());
-        std::exit(1);
-    }
+    std::fflush(stdout);
+    start_program();
     const PadShape shape = sys_pad_shape();
     std::printf("shape %d %d %d\n", shape.buttons, shape.axes, shape.hats);
     events_seen();  // whatever start-up queued
@@ -163,7 +160,6 @@ std::string events_seen()
         std::printf("move%zu:%s\n", i, events_seen().c_str());
     }
     std::fflush(stdout);
-    SDL_Quit();
     std::exit(0);
 }
 

@@ -6,23 +6,73 @@
 #  2. brax.exe's manifest and version information name the release; the
 #     zip packed a second time gives the same bytes;
 #  3. the zip unpacked into a folder with a space in its name: brax.exe on
-#     SDL's dummy drivers reaches the title and writes its 80-byte table,
-#     and in a folder where it cannot make files it says so;
+#     SDL's dummy drivers reaches the title, writes its 80-byte table and
+#     leaves nothing else in its folder, and in a folder where it cannot
+#     make files it says so;
 #  4. under Xvfb, brax.exe opens a window titled "brax", 960 x 720.
-# Every run of the game has a time limit; the game is ended by ending this
-# prefix's wineserver.
+# Each phase runs on a Wine made ready first (start_wine). Every wait has
+# a time limit; the game is ended by ending this prefix's wineserver.
 set -eu
 [ $# -eq 2 ] || { echo "usage: run.sh WINBUILD JOBS" >&2; exit 2; }
 : "${WINEPREFIX:?run.sh needs WINEPREFIX (make test-windows sets it)}"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd) jobs=$2
 zip=$build/brax-windows-x86_64.zip
-LIMIT_S=60
+# A run of the game, and Wine's start (WINE_LIMIT_S), on a loaded two-core
+# machine.
+LIMIT_S=120
+WINE_LIMIT_S=180
 fail() { echo "run.sh: FAIL: $*" >&2; exit 1; }
+
+# Waits up to $2 seconds (LIMIT_S by default) for the shell condition $1;
+# false if it never holds.
+wait_for() {
+    i=0
+    while [ $i -lt $((${2:-$LIMIT_S} * 4)) ]; do
+        eval "$1" && return 0
+        sleep 0.25
+        i=$((i + 1))
+    done
+    return 1
+}
+
 # Ends every Windows program of this prefix and waits until its
 # wineserver is gone.
 end_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 
+# Makes Wine ready for a phase's programs, on DISPLAY when it is set: this
+# prefix's wineserver started for good (-p: it does not end between two
+# programs), its first start's work done (wineboot --init: the prefix
+# brought up to date, its services started), and the desktop up and held
+# by hold_desktop.exe until end_wine. Otherwise the first program starts
+# the server, and the first that needs a window starts the desktop and
+# waits only 10 s for it: on a busy machine SDL_Init then fails with
+# "Unable to create Helper Window", and the desktop closes again whenever
+# no program has a window, to be started again by the next.
+start_wine() {
+    end_wine
+    # wineserver needs the prefix's folder; wineboot fills a new one.
+    mkdir -p "$WINEPREFIX"
+    wineserver -p
+    wineboot -i >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; fail "wineboot --init failed"; }
+    rm -f "$build/desktop.out"
+    wine "$build/game/tests/hold_desktop.exe" >"$build/desktop.out" 2>&1 &
+    holder=$!
+    wait_for 'grep -qs "^desktop ready" "$build/desktop.out" || ! kill -0 $holder 2>/dev/null' $WINE_LIMIT_S || true
+    grep -q "^desktop ready" "$build/desktop.out" || {
+        cat "$build/desktop.out" >&2; fail "Wine's desktop did not come up in $WINE_LIMIT_S s"; }
+}
+
+# Whatever ends the script ends Wine and the X server of step 4.
+xvfb=
+finish() {
+    end_wine
+    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
+}
+trap finish EXIT
+trap 'exit 130' INT TERM HUP
+
+start_wine
 echo "== CTest under Wine"
 (cd "$build/game" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
@@ -45,22 +95,15 @@ for f in brax.exe SDL.dll SDL2.dll data/gfx/icon.png README.txt LICENSE.txt lice
     [ -f "$game/$f" ] || fail "the zip has no brax/$f"
 done
 
-# Waits up to LIMIT_S seconds for the shell condition $1; false if it never holds.
-wait_for() {
-    i=0
-    while [ $i -lt $((LIMIT_S * 4)) ]; do
-        eval "$1" && return 0
-        sleep 0.25
-        i=$((i + 1))
-    done
-    return 1
-}
-
-# Starts brax.exe from the root folder on SDL's dummy drivers, its output
-# in $build/play.out and .err, until the shell condition $1 holds (or
-# LIMIT_S seconds have passed), then ends it; false if $1 never held,
-# with the game's output on stderr.
+# Starts brax.exe from the root folder on SDL's dummy drivers, on a Wine
+# made ready, its output in $build/play.out and .err, until the shell
+# condition $1 holds (or LIMIT_S seconds have passed), then ends it; false
+# if $1 never held, with the game's output on stderr. The last run's
+# output is removed first: the condition, checked before the new run has
+# even opened its files, would otherwise hold at once on a busy machine.
 play_headless() {
+    start_wine
+    rm -f "$build/play.out" "$build/play.err"
     (cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" \
         >"$build/play.out" 2>"$build/play.err") &
     started=$!
@@ -72,7 +115,6 @@ play_headless() {
 }
 
 echo "== brax.exe on the dummy drivers, started from another folder"
-end_wine
 table=$game/brax-hiscore.dat
 play_headless '[ -f "$table" ] && [ "$(wc -c <"$table")" -eq 80 ] && grep -q "Finish: load_high_scores" "$build/play.out"' ||
     fail "brax.exe did not reach the title with an 80-byte table in $game"
@@ -80,7 +122,12 @@ play_headless '[ -f "$table" ] && [ "$(wc -c <"$table")" -eq 80 ] && grep -q "Fi
 # score little-endian.
 printf 'KXV\000\350\003\000\000QEN\000\204\003\000\000YPV\000\040\003\000\000GUZ\000\274\002\000\000WZK\000\130\002\000\000R Y\000\364\001\000\000QXF\000\220\001\000\000N U\000\054\001\000\000C X\000\220\001\000\000ZOT\000\054\001\000\000' >"$build/default-table.dat"
 cmp "$table" "$build/default-table.dat" || fail "the table brax.exe wrote is not the default table"
-[ ! -e "$table.tmp" ] || fail "a temporary table was left behind"
+# The folder holds what the zip put there and the table, nothing else:
+# no temporary table, no file of the start's check that it may write.
+(cd "$play" && find brax -type f | LC_ALL=C sort) >"$build/play.files"
+{ unzip -Z1 "$zip" | grep -v '/$'; echo brax/brax-hiscore.dat; } | LC_ALL=C sort >"$build/zip.files"
+diff "$build/zip.files" "$build/play.files" >&2 ||
+    fail "brax.exe left files in its folder (above, after >) or removed some (after <)"
 
 echo "== brax.exe in a folder it may not write in says so"
 # Root may write anywhere under Wine, so the folder is made unwritable for
@@ -93,22 +140,28 @@ grep -q "^brax cannot write in its folder," "$build/play.err" || {
     cat "$build/play.err" >&2; fail "brax.exe did not say that it cannot write in its folder"; }
 
 echo "== brax.exe in a window under Xvfb"
-# A wineserver of the headless runs would keep its display-less state.
+# An X server of its own, on the first free display number, which it
+# writes once it listens. Wine is made ready again on it: a wineserver of
+# the headless runs would keep its display-less state.
+rm -f "$build/xvfb.display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac -noreset 3>"$build/xvfb.display" 2>"$build/xvfb.log" &
+xvfb=$!
+wait_for '[ -s "$build/xvfb.display" ] || ! kill -0 $xvfb 2>/dev/null' || true
+[ -s "$build/xvfb.display" ] || { cat "$build/xvfb.log" >&2; fail "Xvfb did not start"; }
+DISPLAY=:$(cat "$build/xvfb.display")
+export DISPLAY
+start_wine
+(cd / && SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" >/dev/null 2>&1) &
+started=$!
+# The window titled brax, 320 x 240 scaled three times (waited for at
+# that size: a window manager's or SDL's first size may come before it).
+brax_window() { xwininfo -root -tree 2>/dev/null | grep "\"brax\"" | head -1; }
+reached=yes
+wait_for 'brax_window | grep -q " 960x720+"' || reached=no
+window=$(brax_window)
 end_wine
-xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-    (cd / && SDL_AUDIODRIVER=dummy timeout '$LIMIT_S' wine "$1/brax.exe" >/dev/null 2>&1) &
-    i=0
-    while [ $i -lt '$((LIMIT_S * 4))' ]; do
-        if xwininfo -root -tree 2>/dev/null | grep -q "\"brax\""; then
-            window=$(xwininfo -root -tree | grep "\"brax\"" | head -1)
-            echo "$window"
-            wineserver -k
-            # 320 x 240 scaled three times.
-            case $window in *" 960x720+"*) exit 0 ;; *) echo "not 960 x 720" >&2; exit 1 ;; esac
-        fi
-        sleep 0.25; i=$((i + 1))
-    done
-    wineserver -k; exit 1' sh "$game" || fail "no 960 x 720 window titled brax opened under Xvfb"
-end_wine
+wait $started || true
+echo "${window:-no window titled brax}"
+[ $reached = yes ] || fail "no 960 x 720 window titled brax opened under Xvfb"
 rm -rf "$play"
 echo "run.sh: the Windows build passes under Wine"

@@ -1,8 +1,10 @@
-// test_windows.cpp -- the Windows platform: the save's replace in one step, crashes, the exit's watchdog
+// test_windows.cpp -- the Windows platform: the save's replace in one step, crashes, console events,
+// the exit's watchdog
 //
 // Built for Windows only and run under Wine; the crash and the watchdog
 // run in a child process (GoogleTest's death tests start one with
-// CreateProcess there).
+// CreateProcess there). The save's own calls of Windows are recorded by
+// file_calls_win.cpp.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,10 +17,12 @@
 
 #include "frontend/hiscore.h"
 #include "platform/ending.h"
+#include "platform/ending_win.h"
 #include "platform/save_faults.h"
 #include "platform/sys.h"
 #include "support/headless.h"
 #include "support/table_support.h"
+#include "windows/file_calls_win.h"
 
 namespace {
 
@@ -149,6 +153,69 @@ TEST_F(Save, EachFailingStep)
     }
 }
 
+// The step log above is written before each step; these are Windows'
+// calls themselves: the new bytes are flushed after their last write, and
+// before they are moved over the table (or, written in place, at all).
+TEST_F(Save, TheNewBytesAreFlushedBeforeTheyReplaceTheTableOrAfterTheyOverwriteIt)
+{
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "written in place" : "replaced");
+        ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1000))));
+        const uint64_t table = win_file_id(L"brax-hiscore.dat");
+        ASSERT_NE(table, 0u);
+
+        save_fault = in_place ? SaveStep::Open : SaveStep::None;
+        win_file_calls_start();
+        ASSERT_TRUE(write_high_scores(sample_table(5)));
+        const std::vector<WinFileCall> calls = win_file_calls_stop();
+        save_fault = SaveStep::None;
+
+        // The file that ends up as the table: the one moved over it, or
+        // the table itself.
+        size_t move_at = calls.size();
+        for (size_t i = 0; i < calls.size(); i++)
+            if (calls[i].kind == WinFileCall::Move && calls[i].to == L"brax-hiscore.dat")
+                move_at = i;
+        ASSERT_EQ(move_at == calls.size(), in_place) << "a move over the table only when replacing";
+        const uint64_t saved = in_place ? table : calls[move_at].file;
+        size_t last_write = calls.size(), flush_after = calls.size();
+        for (size_t i = 0; i < move_at; i++) {
+            if (calls[i].file != saved)
+                continue;
+            if (calls[i].kind == WinFileCall::Write)
+                last_write = i, flush_after = calls.size();
+            if (calls[i].kind == WinFileCall::Flush && last_write < i && flush_after == calls.size())
+                flush_after = i;
+        }
+        ASSERT_NE(last_write, calls.size()) << "the table's bytes were never written";
+        EXPECT_NE(flush_after, calls.size()) << "the new bytes were not flushed after their last write"
+                                             << (in_place ? "" : " and before the move");
+        EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(5)));
+    }
+}
+
+// A flush that Windows refuses (a disk gone, an I/O error) fails the save;
+// a replace leaves the old table whole and no temporary file.
+TEST_F(Save, AFailedFlushFailsTheSave)
+{
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "written in place" : "replaced");
+        ASSERT_TRUE(write_file(HIGH_SCORE_FILE, table_bytes(sample_table(1000))));
+        save_fault = in_place ? SaveStep::Open : SaveStep::None;
+        win_file_calls_start(FlushAnswer::Fails);
+        const bool saved = write_high_scores(sample_table(7000));
+        const std::vector<WinFileCall> calls = win_file_calls_stop();
+        save_fault = SaveStep::None;
+        EXPECT_FALSE(saved);
+        if (!in_place) {
+            EXPECT_EQ(read_file(HIGH_SCORE_FILE), table_bytes(sample_table(1000)));
+        }
+        for (const WinFileCall& call : calls)
+            EXPECT_NE(call.kind, WinFileCall::Move) << "moved after a failed flush";
+        EXPECT_FALSE(exists("brax-hiscore.dat.tmp"));
+    }
+}
+
 TEST(SaveInPlace, AMissingTableIsNotCreatedInPlace)
 {
     ScratchDir dir;
@@ -208,6 +275,28 @@ TEST(Ending, TheExitHandlerIsGivenTheStatusExitWasGiven)
             std::exit(2);
         },
         ::testing::ExitedWithCode(2), "exit handler ran with 2");
+}
+
+// The console's events end the game with the status of the signal each
+// stands for on Linux (docs/windows.md, "How it ends").
+TEST(Ending, EachConsoleEventHasItsSignalsStatus)
+{
+    const struct {
+        const char* what;
+        DWORD event;
+        int status;  // 0: left to Windows
+    } cases[] = {
+        {"Ctrl+C", CTRL_C_EVENT, 254},
+        {"Ctrl+Break", CTRL_BREAK_EVENT, 254},
+        {"console closed", CTRL_CLOSE_EVENT, 255},
+        {"logoff", CTRL_LOGOFF_EVENT, 255},
+        {"shutdown", CTRL_SHUTDOWN_EVENT, 241},
+        {"an event Windows may add", 99, 0},
+    };
+    for (const auto& c : cases) {
+        const int sig = console_event_signal(c.event);
+        EXPECT_EQ(sig == 0 ? 0 : signal_status(sig), c.status) << c.what;
+    }
 }
 
 TEST(Ending, TheWatchdogEndsABlockedExitWithItsStatus)
