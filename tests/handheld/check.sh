@@ -161,7 +161,8 @@ chmod 755 "$pm/gptokeyb"
 
 # start_port [ENV...]: starts Brax.sh in the background from elsewhere, as
 # the frontend does, with the variables ENV added; its status lands in
-# $tmp/status, the game's process id in $pid once the game has started.
+# $tmp/status, the game's process id in $pid once the game has started
+# (180 s at most).
 start_port() {
     rm -f -- "$game/brax-hiscore.dat" "$game/log.txt" "$tmp/status" "$pm/calls.txt" "$pm/gptokeyb.pid"
     (
@@ -171,7 +172,7 @@ start_port() {
         echo $? >"$tmp/status"
     ) &
     tries=0 pid=
-    while [ -z "$pid" ] && [ ! -e "$tmp/status" ] && [ "$tries" -lt 600 ]; do
+    while [ -z "$pid" ] && [ ! -e "$tmp/status" ] && [ "$tries" -lt 1800 ]; do
         sleep 0.1; tries=$((tries + 1))
         pid=$(find_game)
     done
@@ -232,8 +233,10 @@ check "control.txt, its mod file, get_controls, then gptokeyb for brax.$arch and
     test "$(head -n 2 "$pm/calls.txt" | tr '\n' '|')$(tail -n +3 "$pm/calls.txt" | LC_ALL=C sort | tr '\n' '|')" = \
         "mod TestOS|get_controls|gptokeyb brax.$arch|pm_platform_helper $(seen "$game")/brax.$arch|" ||
     show
+# (Each wait here is for a state, 60 s at most: a loaded machine under
+# emulation meets that.)
 tries=0
-while [ ! -s "$pm/gptokeyb.pid" ] && [ "$tries" -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
+while [ ! -s "$pm/gptokeyb.pid" ] && [ "$tries" -lt 600 ]; do sleep 0.1; tries=$((tries + 1)); done
 gptokeyb=$(cat "$pm/gptokeyb.pid" 2>/dev/null)
 gptokeyb_start=$(start_time "${gptokeyb:-none}")
 check "gptokeyb runs beside the game" running "${gptokeyb:-none}" "$gptokeyb_start"
@@ -257,7 +260,8 @@ check "the hotkey's SIGKILL: status 137 back through pm_finish" test "$(wait_sta
 check "pm_finish last, after the game, which wrote its output to log.txt" \
     sh -c 'tail -n 1 "$1" | grep -qx "pm_finish after the game"' sh "$pm/calls.txt" || show
 check "the game's output on the terminal too, as the log line tees it" grep -q "^Start: load_high_scores" "$tmp/out"
-sleep 1
+tries=0
+while running "${gptokeyb:-none}" "$gptokeyb_start" && [ "$tries" -lt 600 ]; do sleep 0.1; tries=$((tries + 1)); done
 check "pm_finish ended gptokeyb" ended "${gptokeyb:-none}" "$gptokeyb_start"
 pid=
 

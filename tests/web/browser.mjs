@@ -22,6 +22,7 @@ import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { serveFolder } from '../../web/serve.mjs';
+import { LOAD_MS } from './harness.mjs';
 import { HEIGHT, WIDTH, differenceBox, differingPixels, encodePng, to565 } from './pixels.mjs';
 
 export const CHROMIUM = process.env.BRAX_CHROMIUM || '/usr/bin/chromium';
@@ -174,8 +175,8 @@ export function overlayText(page) {
 
 // Loads url and waits until the game is ready to start.
 export async function loadGame(page, url) {
-  await page.goto(url, { waitUntil: 'load', timeout: 30000 });
-  await waitFor('the page asks to click or press a key', 30000,
+  await page.goto(url, { waitUntil: 'load', timeout: LOAD_MS });
+  await waitFor('the page asks to click or press a key', LOAD_MS,
     async () => (await overlayText(page)) === 'click or press a key to play');
 }
 
@@ -431,7 +432,7 @@ async function webkitPage(dir, display, { label = 'webkit', problems = [], log =
     },
   });
   const id = `/session/${session.sessionId}`;
-  await command('POST', `${id}/timeouts`, { script: SCRIPT_LIMIT_MS, pageLoad: 30000 });
+  await command('POST', `${id}/timeouts`, { script: SCRIPT_LIMIT_MS, pageLoad: LOAD_MS });
 
   async function evaluate(fn, ...args) {
     const source = typeof fn === 'function' ? fn.toString() : `function () { return (${fn}); }`;
@@ -496,7 +497,7 @@ async function webkitPage(dir, display, { label = 'webkit', problems = [], log =
         // in its place): a download the reload cut short would report its
         // failure in the page the test then looks at.
         hooked = true;
-        await waitFor('the first load of the page to settle', 30000, () =>
+        await waitFor('the first load of the page to settle', LOAD_MS, () =>
           evaluate(() => document.getElementById('message')?.textContent !== 'Loading…').catch(() => false));
         await evaluate((source) => sessionStorage.setItem('brax-test-before-load', source), beforeLoad.toString());
         await command('POST', `${id}/url`, { url });

@@ -21,6 +21,11 @@ export const CRAFT = { x: 146, y: 116, w: 28, h: 28 };
 // browser under a software renderer. A wait ends as soon as the state it
 // waits for is there, so the limit only costs time when a check fails.
 export const PROMPT_MS = 20000;
+// How long a page's load, or a screen the game comes to by itself (the
+// title after the intro, the attract cycle's next page, the native
+// pictures' run), may take on a two-core machine with every core busy.
+// As above, a wait ends as soon as its state is there.
+export const LOAD_MS = 120000;
 
 // Every picture brax-replay may write for the scripts of tests/web.
 const PICTURE_NAMES = ['title-a', 'title-b', 'menu-play', 'menu-quit', 'game', 'game-shot', 'paused', 'paused-quit',
@@ -56,7 +61,7 @@ export function nativePictures(nativeReplay, out, script, { table, required = []
     args.push('--fresh');
   }
   execFileSync(nativeReplay, [...args, join(HERE, script)], {
-    cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000,
+    cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], timeout: LOAD_MS,
     env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
   });
   const pictures = {};

@@ -19,7 +19,7 @@ import {
   ENGINES, check, expect, holdKey, holdPadButton, launch, loadGame, openPage, overlayText, readScreen, results,
   scriptedGamepad, serve, skip, sleep, waitFor, waitForPicture as waitForPictureIn,
 } from './browser.mjs';
-import { CRAFT, PROMPT_MS, nativePictures as nativePicturesOf, parseArgs } from './harness.mjs';
+import { CRAFT, LOAD_MS, PROMPT_MS, nativePictures as nativePicturesOf, parseArgs } from './harness.mjs';
 import { differingPixels } from './pixels.mjs';
 
 const { engine, site, nativeReplay, out } = parseArgs('test.mjs', ['engine', 'site', 'nativeReplay', 'out'],
@@ -130,7 +130,7 @@ function waitForAny(page, what, pictures, limit) {
 const PRESS_MS = 50;
 const PRESS_STEP_MS = 20;
 const PRESS_MAX_MS = 150;
-async function pressUntilTrue(page, what, shows, press, limit = 30000) {
+async function pressUntilTrue(page, what, shows, press, limit = LOAD_MS) {
   const end = Date.now() + limit;
   for (let attempt = 0; ; attempt++) {
     await press(Math.min(PRESS_MS + PRESS_STEP_MS * attempt, PRESS_MAX_MS));
@@ -187,7 +187,7 @@ function waitForNewGame(page, what, limit = 15000) {
 // go before the menu comes, which would take a held Space as Play.
 async function titleToMenu(page, pictures) {
   await waitForAny(page, 'the title shows as on the native game',
-    { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+    { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, LOAD_MS);
   await holdKey(page, ' ', 150);
   await waitForPicture(page, 'Space at the title leads to the menu', pictures['menu-play'], 20000);
 }
@@ -336,7 +336,7 @@ try {
   });
 
   await check('the title shows as on the native game', async () => {
-    await waitForAny(page, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+    await waitForAny(page, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, LOAD_MS);
     await page.screenshot({ path: join(out, 'page-title.png') });
   });
 
@@ -422,7 +422,7 @@ try {
     await waitFor('the page says the game has ended', 10000, async () => (await overlayText(page)) === 'The game has ended.');
     expect(await page.evaluate(() => !document.getElementById('again').hidden), 'no Play again button');
     await page.click('#again');
-    await waitFor('Play again brings the start prompt back', 30000,
+    await waitFor('Play again brings the start prompt back', LOAD_MS,
       async () => (await overlayText(page).catch(() => '')) === 'click or press a key to play');
   });
 
@@ -459,7 +459,7 @@ try {
     await loadGame(page, url);
     await startByKey(page);
     await titleToMenu(page, pictures);
-    await waitForPicture(page, 'the leaderboard of the attract cycle, with the entered row', expected, 30000);
+    await waitForPicture(page, 'the leaderboard of the attract cycle, with the entered row', expected, LOAD_MS);
   });
   await page.close();
   await browser.close();
@@ -481,7 +481,7 @@ try {
     await padPage.click('#canvas');
     await waitFor('the sound runs after a click at the latest', PROMPT_MS,
       () => padPage.evaluate(() => window.Module.SDL2.audioContext.state === 'running'));
-    await waitForAny(padPage, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+    await waitForAny(padPage, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, LOAD_MS);
     await padPage.evaluate(() => window.brax_pad(9, true));
     await waitForPicture(padPage, 'holding Start reaches the menu', pictures['menu-play'], 20000);
     await padPage.evaluate(() => window.brax_pad(9, false));
@@ -500,7 +500,7 @@ try {
   const brokenServer = await serve(brokenSite(), BASE, engine);
   const broken = await openPage(browser, { label: 'no data', problems: brokenProblems });
   await check('a failed download is told in words', async () => {
-    await broken.goto(brokenServer.url, { waitUntil: 'load', timeout: 30000 });
+    await broken.goto(brokenServer.url, { waitUntil: 'load', timeout: LOAD_MS });
     const text = await waitFor('a message', 20000, async () => {
       const t = await overlayText(broken);
       return t.startsWith('The game could not be') ? t : false;
@@ -562,7 +562,7 @@ try {
     beforeLoad: () => { delete window.WebAssembly; },
   });
   await check('a browser without WebAssembly is told so in words', async () => {
-    await oldBrowser.goto(url, { waitUntil: 'load', timeout: 30000 });
+    await oldBrowser.goto(url, { waitUntil: 'load', timeout: LOAD_MS });
     const text = await waitFor('a message', 10000, async () => {
       const t = await overlayText(oldBrowser);
       return t.includes('cannot run WebAssembly') ? t : false;
@@ -586,14 +586,14 @@ try {
   await loadGame(offline, url);
   if (await offline.evaluate(() => 'serviceWorker' in navigator && window.isSecureContext)) {
     await check(offlineCheck, async () => {
-      await waitFor('the worker controls the page and has stored the site', 30000, () => offline.evaluate(async () =>
+      await waitFor('the worker controls the page and has stored the site', LOAD_MS, () => offline.evaluate(async () =>
         !!navigator.serviceWorker.controller && (await caches.keys()).length === 1 &&
         (await (await caches.open((await caches.keys())[0])).keys()).some((r) => r.url.endsWith('.data'))));
       server.closeAllConnections?.();
       await new Promise((done) => server.close(done));
       await loadGame(offline, url);
       await startByKey(offline);
-      await waitForAny(offline, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, 30000);
+      await waitForAny(offline, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, LOAD_MS);
       const errors = offlineProblems.filter((line) => line.includes('page error'));
       expect(errors.length === 0, errors.join('\n'));
     });

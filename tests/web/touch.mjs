@@ -18,7 +18,7 @@ import { serveFolder } from '../../web/serve.mjs';
 import {
   check, expect, launch, loadGame, openPage, overlayText, readScreen, results, serve, sleep, waitFor, waitForPicture,
 } from './browser.mjs';
-import { CRAFT, PROMPT_MS, ROOT, nativePictures as nativePicturesOf, parseArgs } from './harness.mjs';
+import { CRAFT, LOAD_MS, PROMPT_MS, ROOT, nativePictures as nativePicturesOf, parseArgs } from './harness.mjs';
 import { decodePng, differingPixels } from './pixels.mjs';
 
 const { site, nativeReplay, out } = parseArgs('touch.mjs', ['site', 'nativeReplay', 'out']);
@@ -149,7 +149,7 @@ async function expectPad(page, pressed, what) {
 
 // Waits until the canvas shows the title, in either of its two pictures.
 function waitForTitle(page) {
-  return waitFor('the title shows as on the native game', 30000, async () => {
+  return waitFor('the title shows as on the native game', LOAD_MS, async () => {
     const screen = await readScreen(page);
     return screen && (differingPixels(screen, pictures['title-a']) === 0 || differingPixels(screen, pictures['title-b']) === 0);
   });
@@ -162,7 +162,7 @@ function waitForTitle(page) {
 const TAP_MS = 60;
 const TAP_STEP_MS = 20;
 const TAP_MAX_MS = 160;
-async function tapUntil(page, hand, what, at, picture, limit = 30000) {
+async function tapUntil(page, hand, what, at, picture, limit = LOAD_MS) {
   let attempt = 0;
   await waitFor(what, limit, async () => {
     await hand.press(1, at);
@@ -510,7 +510,7 @@ try {
 
   await check('the manifest is served: the name, icons from the game\'s icon, landscape, full screen', async () => {
     const phone = await openPage(browser, { label: 'manifest', problems, log });
-    await phone.goto(url, { waitUntil: 'load', timeout: 30000 });
+    await phone.goto(url, { waitUntil: 'load', timeout: LOAD_MS });
     const cdp = await phone.createCDPSession();
     const got = await cdp.send('Page.getAppManifest');
     expect(got.url.startsWith(url) && got.errors.length === 0, `manifest ${got.url}: ${JSON.stringify(got.errors)}`);
@@ -536,7 +536,7 @@ try {
 
   await check('the page has a description and a social card whose picture is served at the size it says', async () => {
     const phone = await openPage(browser, { label: 'card', problems, log });
-    await phone.goto(url, { waitUntil: 'load', timeout: 30000 });
+    await phone.goto(url, { waitUntil: 'load', timeout: LOAD_MS });
     const card = await phone.evaluate(() => {
       const meta = (key) => document.querySelector(`meta[name="${key}"], meta[property="${key}"]`)?.content ?? '';
       return {
@@ -607,8 +607,8 @@ try {
     const sw = readFileSync(join(copy, 'sw.js'), 'utf8').replace(/BUILD = '(\w+)'/, "BUILD = 'next$1'");
     writeFileSync(join(copy, 'sw.js'), sw);
     second = await serveFolder(host, { port: Number(port) });
-    await page.goto(at(BASE), { waitUntil: 'load', timeout: 30000 }).catch(() => {});
-    await waitFor('only the new build is stored and the page has its files', 30000, async () => {
+    await page.goto(at(BASE), { waitUntil: 'load', timeout: LOAD_MS }).catch(() => {});
+    await waitFor('only the new build is stored and the page has its files', LOAD_MS, async () => {
       const caches = await stored().catch(() => ({}));
       const names = Object.keys(caches);
       if (names.length !== 1 || !names[0].includes('next')) {
@@ -617,7 +617,7 @@ try {
       const css = await page.evaluate(() => fetch('page.css').then((r) => r.text())).catch(() => '');
       return css.includes('next build');
     }, { describe: () => 'not yet' });
-    await waitFor('the page is ready', 30000, async () => (await overlayText(page).catch(() => '')) === 'click or press a key to play');
+    await waitFor('the page is ready', LOAD_MS, async () => (await overlayText(page).catch(() => '')) === 'click or press a key to play');
   });
 
   await check('the copy in another folder of the same server stores its own site, and the first copy keeps its own', async () => {
