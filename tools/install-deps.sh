@@ -26,8 +26,9 @@ if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 # Two builds installing at once (make targets run side by side) would meet
 # at apt's package lists, whose lock `apt-get update` does not wait for:
 # they take turns here instead.
-if command -v flock >/dev/null 2>&1; then
-    exec 9>"${TMPDIR:-/tmp}/brax-install-deps.lock"
+lock=${TMPDIR:-/tmp}/brax-install-deps.lock
+if command -v flock >/dev/null 2>&1 && (: >>"$lock") 2>/dev/null; then
+    exec 9>>"$lock"
     flock 9
 fi
 $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
