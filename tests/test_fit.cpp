@@ -47,19 +47,42 @@ constexpr Case CASES[] = {
     {"no screen", 0, 0, {0, 0, 0, 0, 1, 0}},
 };
 
+void expect_fit(const PictureFit& got, const Case& c)
+{
+    EXPECT_EQ(got.x, c.want.x) << c.what;
+    EXPECT_EQ(got.y, c.want.y) << c.what;
+    EXPECT_EQ(got.w, c.want.w) << c.what;
+    EXPECT_EQ(got.h, c.want.h) << c.what;
+    EXPECT_EQ(got.steps, c.want.steps) << c.what;
+    EXPECT_EQ(got.smooth, c.want.smooth) << c.what;
+}
+
 }  // namespace
 
 TEST(FitPicture, EveryScreenOfTheTable)
 {
-    for (const Case& c : CASES) {
-        const PictureFit got = fit_picture(PIC_W, PIC_H, c.screen_w, c.screen_h);
-        EXPECT_EQ(got.x, c.want.x) << c.what;
-        EXPECT_EQ(got.y, c.want.y) << c.what;
-        EXPECT_EQ(got.w, c.want.w) << c.what;
-        EXPECT_EQ(got.h, c.want.h) << c.what;
-        EXPECT_EQ(got.steps, c.want.steps) << c.what;
-        EXPECT_EQ(got.smooth, c.want.smooth) << c.what;
-    }
+    for (const Case& c : CASES)
+        expect_fit(fit_picture(PIC_W, PIC_H, c.screen_w, c.screen_h), c);
+}
+
+// Whole steps alone, for a screen that can only be scaled by the nearest
+// pixel: where fit_picture fills sharply, the largest whole step instead;
+// where it has whole steps, the same.
+constexpr Case WHOLE_CASES[] = {
+    // screen                      x    y     w     h  steps smooth
+    {"480 x 320", 480, 320, {80, 40, 320, 240, 1, 0}},
+    {"just under 80 %: 404 x 303", 404, 303, {42, 31, 320, 240, 1, 0}},
+    {"portrait, 480 wide", 480, 854, {80, 307, 320, 240, 1, 0}},
+    {"1920 x 1080", 1920, 1080, {320, 60, 1280, 960, 4, 0}},
+    {"720 x 720", 720, 720, {40, 120, 640, 480, 2, 0}},
+    {"smaller than the picture", 160, 120, {0, 0, 160, 120, 1, 1}},
+    {"no screen", 0, 0, {0, 0, 0, 0, 1, 0}},
+};
+
+TEST(FitPicture, WholeStepsAloneWhereNothingScalesSmoothly)
+{
+    for (const Case& c : WHOLE_CASES)
+        expect_fit(fit_picture_whole(PIC_W, PIC_H, c.screen_w, c.screen_h), c);
 }
 
 // Over every screen from 100 x 100 to 2000 x 2000 in steps of 7: the

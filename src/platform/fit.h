@@ -69,6 +69,27 @@ static inline PictureFit fit_picture(int pic_w, int pic_h, int screen_w, int scr
     return fit;
 }
 
+/* fit_picture for a screen that can be scaled by the nearest pixel only
+ * (SDL2's software renderer before 2.0.16 has no linear filtering), where
+ * a sharp fill's last step would make uneven pixels: whole steps alone,
+ * the largest that fit, however little they fill (480 x 320: 1, 75 %).
+ * A screen smaller than the picture keeps fit_picture's fill, as no
+ * whole step fits there. */
+static inline PictureFit fit_picture_whole(int pic_w, int pic_h, int screen_w, int screen_h)
+{
+    PictureFit fit = fit_picture(pic_w, pic_h, screen_w, screen_h);
+    if (fit.smooth && fit.steps > 1) {
+        /* fit_picture's sharp fill starts one step above the whole ones */
+        fit.steps -= 1;
+        fit.smooth = 0;
+        fit.w = fit.steps * pic_w;
+        fit.h = fit.steps * pic_h;
+        fit.x = (screen_w - fit.w) / 2;
+        fit.y = (screen_h - fit.h) / 2;
+    }
+    return fit;
+}
+
 /* The scale a desktop window of a pic_w x pic_h picture opens at: the
  * largest whole number N such that the window, N x the picture plus the
  * frame the window manager draws around it (frame_w: its left and right
