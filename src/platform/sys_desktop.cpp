@@ -62,6 +62,7 @@ struct Sdl2Video {
     void (*set_position)(Window, int x, int y);
     void (*pump_events)();
     void* (*renderer)(Window);
+    void (*logical_size)(void* renderer, int* w, int* h);
     int (*integer_scale)(void* renderer, int enable);
 };
 
@@ -82,9 +83,10 @@ const Sdl2Video* sdl2_video()
         v.set_position = sdl2_call<decltype(v.set_position)>(lib, "SDL_SetWindowPosition");
         v.pump_events = sdl2_call<decltype(v.pump_events)>(lib, "SDL_PumpEvents");
         v.renderer = sdl2_call<decltype(v.renderer)>(lib, "SDL_GetRenderer");
+        v.logical_size = sdl2_call<decltype(v.logical_size)>(lib, "SDL_RenderGetLogicalSize");
         v.integer_scale = sdl2_call<decltype(v.integer_scale)>(lib, "SDL_RenderSetIntegerScale");
         loaded = v.usable_bounds && v.display_bounds && v.window_from_id && v.window_display && v.borders &&
-                 v.set_size && v.set_position && v.pump_events && v.renderer && v.integer_scale;
+                 v.set_size && v.set_position && v.pump_events && v.renderer && v.logical_size && v.integer_scale;
     }
     return loaded ? &v : nullptr;
 }
@@ -134,17 +136,22 @@ Frame frame_of(const Sdl2Video& v, Window window)
     }
 }
 
-// In full screen sdl12-compat shows the picture through SDL2's renderer
-// at the size of the screen, filled at any ratio. The renderer keeps to
-// whole steps, centred with black around, once asked; it is asked where
-// fit_picture takes whole steps on this screen, and left to fill where
-// they would leave the picture under 80 % of the screen's height. The
-// window, a whole multiple of the picture, shows the same either way.
+// In full screen Debian's sdl12-compat shows the picture through SDL2's
+// renderer with a logical size, filled at any ratio. The renderer keeps
+// to whole steps, centred with black around, once asked; it is asked
+// where fit_picture takes whole steps on this screen, and left to fill
+// where they would leave the picture under 80 % of the screen's height.
+// The window, a whole multiple of the picture, shows the same either way.
+// The sdl12-compat built with the game (Windows) lays the picture by
+// fit_picture itself, with no logical size: nothing is asked there.
 void full_screen_by_whole_steps(const Sdl2Video& v, Window window, int width, int height)
 {
     void* renderer = v.renderer(window);
+    int logical_w = 0, logical_h = 0;
+    if (renderer)
+        v.logical_size(renderer, &logical_w, &logical_h);
     Sdl2Rect screen;
-    if (!renderer || v.display_bounds(v.window_display(window), &screen) != 0)
+    if (logical_w == 0 || v.display_bounds(v.window_display(window), &screen) != 0)
         return;
     const bool whole = !fit_picture(width, height, screen.w, screen.h).smooth && player_scale_is_whole();
     v.integer_scale(renderer, whole ? 1 : 0);

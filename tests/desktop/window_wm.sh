@@ -68,6 +68,19 @@ wait_for() {
     return 1
 }
 
+# Tries the shell condition $1 (a screenshot and its check) up to ten
+# times, a third of a second apart: the shot may fall on a frame being
+# drawn, or, just after F11, on one not yet drawn at the new size.
+shots() {
+    i=0
+    while [ $i -lt 10 ]; do
+        eval "$1" && return 0
+        sleep 0.3
+        i=$((i + 1))
+    done
+    return 1
+}
+
 # The game's frames at its title, where it waits with a blinking prompt.
 {
     t=6000
@@ -138,14 +151,14 @@ play() {
         if [ "$1" = root ]; then xwd -silent -root; else xwd -silent -id "$1"; fi >"$tmp/shot.xwd" &&
             python3 "$here/picture.py" "$tmp/shot.xwd" $2 $frames >"$tmp/picture.log"
     }
-    LIMIT_S=5 wait_for 'shot_ok "$win" "0 0 $scale any"' || fail "$at: the window's picture: $(cat "$tmp/picture.log")"
+    shots 'shot_ok "$win" "0 0 $scale any"' || fail "$at: the window's picture: $(cat "$tmp/picture.log")"
     echo "  window: $(cat "$tmp/picture.log" | tail -1)"
 
     xdotool windowactivate --sync "$win" >/dev/null 2>&1
     xdotool key F11
     root=$(xwininfo -root | awk '/Window id/ {print $4}')
     wait_for '[ "$(inside "$win" | cut -d" " -f3-4)" = "$w $h" ]' || fail "$at: F11 did not fill the screen"
-    LIMIT_S=5 wait_for 'shot_ok root "$fx $fy $fscale black"' || fail "$at: full screen: $(cat "$tmp/picture.log")"
+    shots 'shot_ok root "$fx $fy $fscale black"' || fail "$at: full screen: $(cat "$tmp/picture.log")"
     echo "  full screen: $(cat "$tmp/picture.log" | tail -1)"
     end_game
     wait_for '[ -z "$(xdotool search --name "^brax\$" 2>/dev/null)" ]' || fail "$at: the game's window stayed"
