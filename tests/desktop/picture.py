@@ -24,21 +24,22 @@ def read_xwd(path):
     (header_size, version, pixmap_format, depth, width, height, _offset, byte_order,
      _unit, _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask,
      green_mask, blue_mask, _bits_rgb, _entries, ncolors) = struct.unpack(">20I", data[:80])
-    if version != 7 or pixmap_format != 2 or bits_per_pixel != 32:
-        raise ValueError("%s: not a 32-bit ZPixmap xwd (version %d, format %d, %d bits)"
+    if version != 7 or pixmap_format != 2 or bits_per_pixel not in (24, 32):
+        raise ValueError("%s: not a 24- or 32-bit ZPixmap xwd (version %d, format %d, %d bits)"
                          % (path, version, pixmap_format, bits_per_pixel))
+    size = bits_per_pixel // 8
     pixels = header_size + 12 * ncolors
-    # Each channel's byte within a pixel's four.
+    # Each channel's byte within a pixel's bytes.
     place = [((m & -m).bit_length() - 1) // 8 for m in (red_mask, green_mask, blue_mask)]
     if byte_order != 0:
-        place = [3 - p for p in place]
+        place = [size - 1 - p for p in place]
     rows = []
     for y in range(height):
         start = pixels + y * bytes_per_line
-        words = data[start:start + 4 * width]
+        words = data[start:start + size * width]
         rgb = bytearray(3 * width)
         for channel in range(3):
-            rgb[channel::3] = words[place[channel]::4]
+            rgb[channel::3] = words[place[channel]::size]
         rows.append(bytes(rgb))
     return width, height, rows
 

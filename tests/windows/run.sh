@@ -7,7 +7,16 @@
 #  3. the zip unpacked into a folder with a space in its name: brax.exe on
 #     SDL's dummy drivers reaches the title and writes its 80-byte table,
 #     and in a folder where it cannot make files it says so;
-#  4. under Xvfb, brax.exe opens a window titled "brax", 960 x 720.
+#  4. brax.exe says it is per-monitor DPI-aware (its manifest, and the
+#     hint it gives SDL2);
+#  5. under Xvfb, brax.exe opens a window titled "brax" at the scale its
+#     screen allows: 3 times 320 x 240 on 1024 x 768, 4 times on
+#     1600 x 1200;
+#  6. in a window larger than its picture (a scale the player set,
+#     3.2), the zip's sdl12-compat lays the picture by whole steps,
+#     centred, black around, as in full screen: a screenshot shows one of
+#     the game's frames (brax-replay.exe's shots of the title) with every
+#     game pixel a 3 x 3 block (tests/desktop/picture.py).
 # Every run of the game has a time limit; the game is ended by ending this
 # prefix's wineserver.
 set -eu
@@ -87,23 +96,64 @@ rmdir "$game/brax-write-check.tmp"
 grep -q "^brax cannot write in its folder," "$build/play.err" || {
     cat "$build/play.err" >&2; fail "brax.exe did not say that it cannot write in its folder"; }
 
-echo "== brax.exe in a window under Xvfb"
-# A wineserver of the headless runs would keep its display-less state.
-end_wine
-xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-    (cd / && SDL_AUDIODRIVER=dummy timeout '$LIMIT_S' wine "$1/brax.exe" >/dev/null 2>&1) &
+echo "== brax.exe is per-monitor DPI-aware"
+# The manifest is kept as it is written among brax.exe's resources; the
+# hint is one of the strings sys_win.cpp sets.
+grep -q "<dpiAwareness[^>]*>PerMonitorV2" "$game/brax.exe" || fail "brax.exe's manifest does not say PerMonitorV2"
+grep -q "<dpiAware[^>]*>true/pm<" "$game/brax.exe" || fail "brax.exe's manifest does not say dpiAware true/pm"
+grep -q "SDL_WINDOWS_DPI_AWARENESS" "$game/brax.exe" && grep -q "permonitorv2" "$game/brax.exe" ||
+    fail "brax.exe does not give SDL2 the hint SDL_WINDOWS_DPI_AWARENESS=permonitorv2"
+
+# Starts brax.exe under a new Xvfb of the size $1 with the environment
+# $2 and runs the shell command $3 once its window is open, with the
+# window's id in $win and its line of xwininfo -tree in $window; then
+# ends it. False when the window never opened or $3 failed.
+in_window() {
+    end_wine
+    xvfb-run -a -s "-screen 0 ${1}x24" sh -c '
+        (cd / && env SDL_AUDIODRIVER=dummy $2 timeout '$LIMIT_S' wine "$1/brax.exe" >/dev/null 2>&1) &
+        i=0
+        while [ $i -lt '$((LIMIT_S * 4))' ]; do
+            if window=$(xwininfo -root -tree 2>/dev/null | grep "\"brax\""); then
+                win=$(echo "$window" | head -1 | awk "{print \$1}")
+                eval "$3"; status=$?
+                wineserver -k; exit $status
+            fi
+            sleep 0.25; i=$((i + 1))
+        done
+        wineserver -k; exit 1' sh "$game" "$2" "$3"
+}
+
+echo "== brax.exe in a window under Xvfb, at the scale of its screen"
+# 1024 x 768: 3 times, as 4 would be 960 rows; 1600 x 1200: 4 times, as 5
+# would leave no row for the title bar. Either holds for any title bar
+# under 48 rows.
+for screen in "1024x768 960x720" "1600x1200 1280x960"; do
+    set -- $screen
+    in_window "$1" "" 'echo "$window"; case $window in *" '"$2"'+"*) ;; *) echo "not '"$2"'" >&2; exit 1 ;; esac' ||
+        fail "on a $1 screen no $2 window titled brax opened"
+done
+
+echo "== brax.exe lays its picture by whole steps"
+{
+    t=6000
+    while [ $t -le 12000 ]; do echo "$t shot title-$t.png"; t=$((t + 250)); done
+    echo "12500 end"
+} >"$build/title.replay"
+rm -rf "$build/title"
+(cd "$root" && "$build/game/tools/brax-replay" --dir "$build/title" --fresh "$build/title.replay" >"$build/title.log" 2>&1) ||
+    { cat "$build/title.log" >&2; fail "brax-replay.exe could not take the title's frames"; }
+frames=$(cksum "$build"/title/title-*.png | sort -u -k1,1 | cut -d" " -f3)
+export frames picture="$root/tests/desktop/picture.py" shot="$build/shot.xwd"
+# A 1024 x 768 window, the picture 3 times in its middle: 32, 24.
+in_window 1280x1024 SDL12COMPAT_WINDOW_SCALING=3.2 '
+    case $window in *" 1024x768+"*) ;; *) echo "not 1024 x 768: $window" >&2; exit 1 ;; esac
     i=0
-    while [ $i -lt '$((LIMIT_S * 4))' ]; do
-        if xwininfo -root -tree 2>/dev/null | grep -q "\"brax\""; then
-            window=$(xwininfo -root -tree | grep "\"brax\"" | head -1)
-            echo "$window"
-            wineserver -k
-            # 320 x 240 scaled three times.
-            case $window in *" 960x720+"*) exit 0 ;; *) echo "not 960 x 720" >&2; exit 1 ;; esac
-        fi
-        sleep 0.25; i=$((i + 1))
+    while [ $i -lt 40 ]; do
+        xwd -silent -id "$win" >"$shot" && python3 "$picture" "$shot" 32 24 3 black $frames && exit 0
+        sleep 0.5; i=$((i + 1))
     done
-    wineserver -k; exit 1' sh "$game" || fail "no 960 x 720 window titled brax opened under Xvfb"
+    exit 1' || fail "the picture in a 1024 x 768 window is not the game's frame 3 times, centred"
 end_wine
 rm -rf "$play"
 echo "run.sh: the Windows build passes under Wine"
