@@ -145,15 +145,17 @@ rm -rf "$build/title"
     { cat "$build/title.log" >&2; fail "brax-replay.exe could not take the title's frames"; }
 frames=$(cksum "$build"/title/title-*.png | sort -u -k1,1 | cut -d" " -f3)
 export frames picture="$root/tests/desktop/picture.py" shot="$build/shot.xwd"
-# A 1024 x 768 window, the picture 3 times in its middle: 32, 24.
+# A 1024 x 768 window, the picture 3 times in its middle: 32, 24. The
+# intro comes first, so shots are taken until the title is there.
 in_window 1280x1024 SDL12COMPAT_WINDOW_SCALING=3.2 '
     case $window in *" 1024x768+"*) ;; *) echo "not 1024 x 768: $window" >&2; exit 1 ;; esac
     i=0
     while [ $i -lt 40 ]; do
-        xwd -silent -id "$win" >"$shot" && python3 "$picture" "$shot" 32 24 3 black $frames && exit 0
+        xwd -silent -id "$win" >"$shot" && python3 "$picture" "$shot" 32 24 3 black $frames >"$shot.log" &&
+            { cat "$shot.log"; exit 0; }
         sleep 0.5; i=$((i + 1))
     done
-    exit 1' || fail "the picture in a 1024 x 768 window is not the game's frame 3 times, centred"
+    cat "$shot.log" >&2; exit 1' || fail "the picture in a 1024 x 768 window is not the game's frame 3 times, centred"
 end_wine
 rm -rf "$play"
 echo "run.sh: the Windows build passes under Wine"
