@@ -102,13 +102,21 @@ inside() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute up
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
 frame() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','; }
 
-# Ends the game of play: by its window's process where it has one, and
-# its starter (make, or the launcher that execs the game) either way.
+# The processes below process $1, deepest first.
+below() {
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        below "$child"
+        echo "$child"
+    done
+}
+
+# Ends the game of play with everything its starter started (make and its
+# shell, or the launcher, which execs the game).
 end_game() {
-    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-    kill "$starter" 2>/dev/null
+    [ -n "$starter" ] || return 0
+    for p in $(below "$starter") $starter; do kill "$p" 2>/dev/null; done
     wait "$starter" 2>/dev/null
-    game_pid=
+    starter=
 }
 
 # One start of the game on the current display: $1 names the way, the
@@ -118,11 +126,14 @@ play() {
     shift
     rm -rf "$tmp/home"
     mkdir -p "$tmp/home"
-    (env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD \
+    # CTest's test preset asks for SDL's dummy video driver: this test's
+    # game must have the real one.
+    (env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u SDL_VIDEODRIVER -u SDL12COMPAT_WINDOW_SCALING \
+        -u SDL12COMPAT_SCALE_METHOD \
         HOME="$tmp/home" SDL_AUDIODRIVER=dummy "$@" >"$tmp/game.log" 2>&1) &
     starter=$!
     at="$w x $h, $way"
-    win= game_pid=
+    win=
     if ! wait_for 'win=$(xdotool search --name "^brax\$" 2>/dev/null | head -1); [ -n "$win" ]' ||
         ! wait_for 'grep -qxF "Loaded data/music/spar.ogg" "$tmp/game.log"'; then
         cat "$tmp/game.log"
@@ -130,7 +141,6 @@ play() {
         end_game
         return
     fi
-    game_pid=$(xprop -id "$win" _NET_WM_PID | sed -n 's/.*= //p')
     # Its frame: openbox has set it by the time the window is mapped.
     wait_for '[ -n "$(frame "$win")" ]' || fail "$at: openbox gave the window no frame"
     set -- $(inside "$win") $(frame "$win")
