@@ -81,16 +81,8 @@ shots() {
     return 1
 }
 
-# The game's frames at its title, where it waits with a blinking prompt.
-{
-    t=6000
-    while [ $t -le 12000 ]; do echo "$t shot title-$t.png"; t=$((t + 250)); done
-    echo "12500 end"
-} >"$tmp/title.replay"
-(cd "$source" && "$build/tools/brax-replay" --dir "$tmp/frames" --fresh "$tmp/title.replay" >"$tmp/replay.log" 2>&1) ||
-    { cat "$tmp/replay.log"; echo "FAIL: brax-replay could not take the title's frames"; exit 1; }
-# The title's frames, each once (the same frame comes many times).
-frames=$(cksum "$tmp"/frames/title-*.png | sort -u -k1,1 | cut -d" " -f3)
+# The game's frames at its title, where it waits.
+frames=$(sh "$here/title_frames.sh" "$build/tools/brax-replay" "$source" "$tmp/frames") || exit 1
 
 # The installed launcher, as make install puts it.
 "${CMAKE:-cmake}" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||

@@ -135,15 +135,8 @@ for screen in "1024x768 960x720" "1600x1200 1280x960"; do
 done
 
 echo "== brax.exe lays its picture by whole steps"
-{
-    t=6000
-    while [ $t -le 12000 ]; do echo "$t shot title-$t.png"; t=$((t + 250)); done
-    echo "12500 end"
-} >"$build/title.replay"
-rm -rf "$build/title"
-(cd "$root" && "$build/game/tools/brax-replay" --dir "$build/title" --fresh "$build/title.replay" >"$build/title.log" 2>&1) ||
-    { cat "$build/title.log" >&2; fail "brax-replay.exe could not take the title's frames"; }
-frames=$(cksum "$build"/title/title-*.png | sort -u -k1,1 | cut -d" " -f3)
+frames=$(sh "$root/tests/desktop/title_frames.sh" "$build/game/tools/brax-replay" "$root" "$build/title") ||
+    fail "brax-replay.exe could not take the title's frames"
 export frames picture="$root/tests/desktop/picture.py" shot="$build/shot.xwd"
 # A 1024 x 768 window, the picture 3 times in its middle: 32, 24. The
 # intro comes first, so shots are taken until the title is there.
