@@ -30,9 +30,9 @@ build: deps
 
 # Plays from the repository root, where data/ is, in a window as large as
 # fits the screen by whole steps (the game chooses it: docs/building.md,
-# "The window"), with square pixels. SDL12COMPAT_SCALE_METHOD is SDL's
-# own; a value the user has already set wins, and so does their own
-# SDL12COMPAT_WINDOW_SCALING. SDL12COMPAT_USE_GAME_CONTROLLERS is left to
+# "The window and full screen"), with square pixels.
+# SDL12COMPAT_SCALE_METHOD is SDL's own; a value the user has already set
+# wins, and so does their own SDL12COMPAT_WINDOW_SCALING. SDL12COMPAT_USE_GAME_CONTROLLERS is left to
 # the game (docs/gamepads.md).
 # Without a display it plays the recorded demo instead (make demo).
 # RUN_GAME is the game it plays: ./build/brax, which the build makes; the

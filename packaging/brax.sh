@@ -67,7 +67,7 @@ cd -- "$dir" || exit 1
 # Square pixels when the picture is scaled up: read by SDL itself; a value
 # already set wins. The window's size the game chooses, the largest whole
 # multiple of 320 x 240 that fits the screen, unless the player has set
-# SDL12COMPAT_WINDOW_SCALING (docs/building.md, "The window").
+# SDL12COMPAT_WINDOW_SCALING (docs/building.md, "The window and full screen").
 SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest}
 export SDL12COMPAT_SCALE_METHOD
 # SDL12COMPAT_USE_GAME_CONTROLLERS is left to the game, which sets it before
