@@ -11,7 +11,10 @@
 #     hint it gives SDL2);
 #  5. under Xvfb, brax.exe opens a window titled "brax" at the scale its
 #     screen allows: 3 times 320 x 240 on 1024 x 768, 4 times on
-#     1600 x 1200;
+#     1600 x 1200; and on Wine's virtual desktop (explorer /desktop),
+#     where Wine draws the frame as Windows does, at the largest scale
+#     whose window, frame included, fits: 2 on 1280 x 720, 3 on
+#     1366 x 768, 4 on 1920 x 1080;
 #  6. in a window larger than its picture (a scale the player set,
 #     3.2), the zip's sdl12-compat lays the picture by whole steps,
 #     centred, black around, as in full screen: a screenshot shows one of
@@ -106,22 +109,28 @@ grep -q "SDL_WINDOWS_DPI_AWARENESS" "$game/brax.exe" && grep -q "permonitorv2" "
 
 # Starts brax.exe under a new Xvfb of the size $1 with the environment
 # $2 and runs the shell command $3 once its window is open, with the
-# window's id in $win and its line of xwininfo -tree in $window; then
-# ends it. False when the window never opened or $3 failed.
+# window's id in $win and its line of xwininfo -tree in $window (a second
+# after it first shows); then
+# ends it. False when the window never opened or $3 failed. With $4, a
+# size, brax.exe runs on a Wine desktop of that size in the X screen.
 in_window() {
     end_wine
     xvfb-run -a -s "-screen 0 ${1}x24" sh -c '
-        (cd / && env SDL_AUDIODRIVER=dummy $2 timeout '$LIMIT_S' wine "$1/brax.exe" >/dev/null 2>&1) &
+        desktop=${4:+explorer /desktop=brax-test,$4}
+        (cd / && env SDL_AUDIODRIVER=dummy $2 timeout '$LIMIT_S' wine $desktop "$1/brax.exe" >/dev/null 2>&1) &
         i=0
         while [ $i -lt '$((LIMIT_S * 4))' ]; do
-            if window=$(xwininfo -root -tree 2>/dev/null | grep "\"brax\""); then
+            if xwininfo -root -tree 2>/dev/null | grep -q "\"brax\""; then
+                # The game sizes and places its window once it is open.
+                sleep 1
+                window=$(xwininfo -root -tree | grep "\"brax\"")
                 win=$(echo "$window" | head -1 | awk "{print \$1}")
                 eval "$3"; status=$?
                 wineserver -k; exit $status
             fi
             sleep 0.25; i=$((i + 1))
         done
-        wineserver -k; exit 1' sh "$game" "$2" "$3"
+        wineserver -k; exit 1' sh "$game" "$2" "$3" "${4:-}"
 }
 
 echo "== brax.exe in a window under Xvfb, at the scale of its screen"
@@ -132,6 +141,22 @@ for screen in "1024x768 960x720" "1600x1200 1280x960"; do
     set -- $screen
     in_window "$1" "" 'echo "$window"; case $window in *" '"$2"'+"*) ;; *) echo "not '"$2"'" >&2; exit 1 ;; esac' ||
         fail "on a $1 screen no $2 window titled brax opened"
+done
+
+echo "== brax.exe on Wine's desktop, at the scale that fits with its frame"
+# The window, frame included, must lie inside the desktop, and its inside
+# (its one child window) be the scale times 320 x 240. 3 times with
+# Wine's frame (25 rows) is too tall for 720 rows; 5 times too tall for
+# 1080 whatever the frame.
+for screen in "1280x720 640x480" "1366x768 960x720" "1920x1080 1280x960"; do
+    set -- $screen
+    in_window 1920x1080 "" '
+        set -- $(echo "$window" | head -1 | sed "s/.*) *\([0-9]*\)x\([0-9]*\)+\(-*[0-9]*\)+\(-*[0-9]*\) .*/\1 \2 \3 \4/")
+        inside=$(xwininfo -id "$win" -tree | sed -n "s/.*(has no name): () *\([0-9]*x[0-9]*\)+.*/\1/p" | head -1)
+        echo "'"$1"' desktop: the window ${1}x${2}+${3}+${4}, its inside $inside"
+        [ "$inside" = "'"$2"'" ] && [ "$3" -ge 0 ] && [ "$4" -ge 0 ] &&
+            [ $(($3 + $1)) -le '"${1%x*}"' ] && [ $(($4 + $2)) -le '"${1#*x}"' ]' "$1" ||
+        fail "on a $1 Wine desktop the window is not $2 inside with its frame on the desktop"
 done
 
 echo "== brax.exe lays its picture by whole steps"
