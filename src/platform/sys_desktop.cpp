@@ -191,7 +191,10 @@ void desktop_after_mode(int width, int height)
     }
     // SDL2 centres a new window on the whole screen, which may put its
     // frame under a panel; it goes to the middle of the usable area
-    // instead. SDL2 places a window by the corner of its inside.
+    // instead, unless the player placed it with SDL 1.2's own variables.
+    // SDL2 places a window by the corner of its inside.
+    if (env_is_set("SDL_VIDEO_WINDOW_POS") || env_is_set("SDL_VIDEO_CENTERED"))
+        return;
     v->set_position(window, area.x + (area.w - scale * width - frame_w) / 2 + f.left,
                     area.y + (area.h - scale * height - frame_h) / 2 + f.top);
 }
