@@ -29,11 +29,18 @@ NATIVE = cmake --preset default >/dev/null && cmake --build --preset default
 build: deps
 	$(NATIVE)
 
-# Plays from the repository root, where data/ is, in a window scaled three
-# times with square pixels. Both variables are SDL's own; a value the user
-# has already set wins. SDL12COMPAT_USE_GAME_CONTROLLERS is left to the game
-# (docs/gamepads.md).
+# Plays from the repository root, where data/ is, in a window as large as
+# fits the screen by whole steps (the game chooses it: docs/building.md,
+# "The window and full screen"), with square pixels.
+# SDL12COMPAT_SCALE_METHOD is SDL's own; a value the user has already set
+# wins, and so does their own SDL12COMPAT_WINDOW_SCALING. SDL12COMPAT_USE_GAME_CONTROLLERS is left to
+# the game (docs/gamepads.md).
 # Without a display it plays the recorded demo instead (make demo).
+# RUN_GAME is the game it plays: ./build/brax, which the build makes; the
+# window test (tests/desktop/window_wm.sh) plays its own build's through
+# this same recipe.
+RUN_GAME ?= ./build/brax
+
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	    echo "make run: there is no display to play on (neither DISPLAY nor WAYLAND_DISPLAY is set),"; \
@@ -41,9 +48,7 @@ run: build
 	    echo "session or under a virtual display: xvfb-run -s '-screen 0 1024x768x24' make run"; \
 	    $(PLAY_DEMO); \
 	else \
-	    SDL12COMPAT_WINDOW_SCALING=$${SDL12COMPAT_WINDOW_SCALING:-3} \
-	    SDL12COMPAT_SCALE_METHOD=$${SDL12COMPAT_SCALE_METHOD:-nearest} \
-	    ./build/brax; \
+	    SDL12COMPAT_SCALE_METHOD=$${SDL12COMPAT_SCALE_METHOD:-nearest} $(RUN_GAME); \
 	fi
 
 # The recorded demo (tools/replay/demo.txt) played headless by brax-replay

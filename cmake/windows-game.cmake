@@ -24,7 +24,8 @@ endfunction()
 # pixels, drawn from packaging/brax.svg by brax-assetgen), its
 # version information and a manifest that runs it as the player who
 # started it (so that Windows does not hide a refused write in Program
-# Files from it).
+# Files from it) and says it is per-monitor DPI-aware (so that Windows
+# gives it real pixels at any display scaling instead of stretching it).
 function(brax_windows_game target)
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/windows")
   set(BRAX_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")

@@ -73,11 +73,12 @@ fi
 
 cd -- "$dir" || exit 1
 
-# A 320 x 240 game is tiny on a desktop: a window three times the size, with
-# square pixels. Both are read by SDL itself; a value already set wins.
-SDL12COMPAT_WINDOW_SCALING=${SDL12COMPAT_WINDOW_SCALING:-3}
+# Square pixels when the picture is scaled up: read by SDL itself; a value
+# already set wins. The window's size the game chooses, the largest whole
+# multiple of 320 x 240 that fits the screen, unless the player has set
+# SDL12COMPAT_WINDOW_SCALING (docs/building.md, "The window and full screen").
 SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest}
-export SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD
+export SDL12COMPAT_SCALE_METHOD
 # SDL12COMPAT_USE_GAME_CONTROLLERS is left to the game, which sets it before
 # SDL starts only when SDL2 knows the pad (docs/gamepads.md): set here for
 # every run, it would hide any pad SDL2 does not know.

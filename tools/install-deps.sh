@@ -5,12 +5,14 @@
 set -eu
 
 # Base set: compiler, build system, SDL 1.2 with image and mixer, test
-# framework and the sanitizer runtime for clang's fuzzers.
+# framework and the sanitizer runtime for clang's fuzzers; for the window
+# test (tests/desktop), a window manager and X's own tools.
 PACKAGES="g++ make cmake pkg-config
 libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
 libpng-dev libvorbis-dev libogg-dev
 libgtest-dev libbenchmark-dev
 desktop-file-utils xvfb xauth
+openbox x11-utils x11-apps xdotool
 $*"
 
 missing=""

@@ -14,6 +14,8 @@
  *   nearest pixel, then smoothly down to fill. Each game pixel is then an
  *   even block with at most one blended row or column at its edge.
  *
+ * A desktop window is sized by the same whole steps (window_scale below).
+ *
  * Plain C, because the sdl12-compat build of the bundled targets
  * (handheld, Windows) includes it where it shows the picture, and the
  * game's own code and tests include it too: one copy of the rule.
@@ -65,6 +67,47 @@ static inline PictureFit fit_picture(int pic_w, int pic_h, int screen_w, int scr
     fit.x = (screen_w - fit.w) / 2;
     fit.y = (screen_h - fit.h) / 2;
     return fit;
+}
+
+/* fit_picture for a screen that can be scaled by the nearest pixel only
+ * (SDL2's software renderer before 2.0.16 has no linear filtering), where
+ * a sharp fill's last step would make uneven pixels: whole steps alone,
+ * the largest that fit, however little they fill (480 x 320: 1, 75 %).
+ * A screen smaller than the picture keeps fit_picture's fill, as no
+ * whole step fits there. */
+static inline PictureFit fit_picture_whole(int pic_w, int pic_h, int screen_w, int screen_h)
+{
+    PictureFit fit = fit_picture(pic_w, pic_h, screen_w, screen_h);
+    if (fit.smooth && fit.steps > 1) {
+        /* fit_picture's sharp fill starts one step above the whole ones */
+        fit.steps -= 1;
+        fit.smooth = 0;
+        fit.w = fit.steps * pic_w;
+        fit.h = fit.steps * pic_h;
+        fit.x = (screen_w - fit.w) / 2;
+        fit.y = (screen_h - fit.h) / 2;
+    }
+    return fit;
+}
+
+/* The scale a desktop window of a pic_w x pic_h picture opens at: the
+ * largest whole number N such that the window, N x the picture plus the
+ * frame the window manager draws around it (frame_w: its left and right
+ * together; frame_h: its title bar, top and bottom together), fits the
+ * display's usable area of area_w x area_h (the screen less its panels
+ * and taskbar), all in pixels; never less than 1, on a screen too small
+ * for even that. No room is kept beyond the frame, on large screens
+ * either: the game is the one thing its player looks at, as in the
+ * browser page, which scales the same way; a player who wants a smaller
+ * window sets SDL12COMPAT_WINDOW_SCALING. */
+static inline int window_scale(int pic_w, int pic_h, int area_w, int area_h, int frame_w, int frame_h)
+{
+    int across, down;
+    if (pic_w <= 0 || pic_h <= 0 || area_w - frame_w < pic_w || area_h - frame_h < pic_h)
+        return 1;
+    across = (area_w - frame_w) / pic_w;
+    down = (area_h - frame_h) / pic_h;
+    return across < down ? across : down;
 }
 
 #endif

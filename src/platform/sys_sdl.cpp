@@ -3,6 +3,7 @@
 // With sys_sdlpad.cpp, sys_sleep.cpp and sys_disk.cpp on a desktop and the
 // handheld, with sys_web.cpp in a web browser (each gives sleep.h).
 #include "platform/sys.h"
+#include "platform/desktop.h"
 #include "platform/ending.h"
 #include "platform/sleep.h"
 #include "platform/window.h"
@@ -36,7 +37,8 @@ const uint8_t* sys_key_state() { return SDL_GetKeyState(nullptr); }
 
 // The window's title and icon are given before the mode is set, so the
 // window opens with them. The icon, the desktop icon at 32 x 32, is shaped
-// by its alpha channel; without it the window simply has none.
+// by its alpha channel; without it the window simply has none. On a
+// desktop the window's size is chosen around the mode (desktop.h).
 SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
 {
     SDL_WM_SetCaption("brax", "brax");
@@ -44,7 +46,11 @@ SDL_Surface* sys_set_video_mode(int width, int height, int bpp, uint32_t flags)
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
     }
-    return SDL_SetVideoMode(width, height, bpp, flags);
+    desktop_before_mode(width, height);
+    SDL_Surface* surface = SDL_SetVideoMode(width, height, bpp, flags);
+    if (surface)
+        desktop_after_mode(width, height);
+    return surface;
 }
 
 int sys_flip(SDL_Surface* surface)

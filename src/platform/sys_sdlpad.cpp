@@ -12,44 +12,9 @@
 // controller events, so even a known pad would stay silent. sys_pad_setup
 // therefore asks SDL2 itself, in this process, before SDL 1.2 starts.
 #include "platform/sys.h"
-
-#include <cstdlib>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "platform/sdl2.h"
 
 namespace {
-
-// The copy of SDL2 that sdl12-compat itself loads at SDL_Init, looked up
-// the way it looks: SDL2.dll from the program's folder on Windows.
-#ifdef _WIN32
-void* open_sdl2() { return reinterpret_cast<void*>(LoadLibraryA("SDL2.dll")); }
-void* sdl2_function(void* sdl2, const char* name)
-{
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(sdl2), name));
-}
-// SDL2 reads its settings from the process's environment block.
-void set_default(const char* name, const char* value)
-{
-    if (GetEnvironmentVariableA(name, nullptr, 0) == 0)
-        SetEnvironmentVariableA(name, value);
-}
-#else
-void* open_sdl2() { return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL); }
-void* sdl2_function(void* sdl2, const char* name) { return dlsym(sdl2, name); }
-void set_default(const char* name, const char* value) { setenv(name, value, 0); }
-#endif
-
-// sdl12-compat numbers its own releases from 1.2.50 on; SDL 1.2 itself
-// ended at 1.2.15.
-bool on_sdl12_compat()
-{
-    const SDL_version* v = SDL_Linked_Version();
-    return v->major == 1 && v->minor == 2 && v->patch >= 50;
-}
 
 constexpr uint32_t SDL2_INIT_GAMECONTROLLER = 0x2000;  // SDL2's SDL_INIT_GAMECONTROLLER
 

@@ -17,15 +17,18 @@ namespace {
 // write in its folder.
 constexpr const wchar_t* WRITE_PROBE = L"brax-write-check.tmp";
 
-// SDL's hints for the window, the same as make run gives on Linux: scaled
-// three times, with square pixels. A value the player has set wins.
+// SDL's hints for the window: square pixels, as make run gives on Linux,
+// and per-monitor DPI awareness (as brax.exe's manifest says too), so that
+// the window's size is in the screen's own pixels, at any display scaling
+// and on any monitor. The window's scale the game chooses
+// (sys_desktop.cpp). A value the player has set wins.
 struct Hint {
     const char* name;
     const char* value;
 };
 constexpr Hint WINDOW_HINTS[] = {
-    {"SDL12COMPAT_WINDOW_SCALING", "3"},
     {"SDL12COMPAT_SCALE_METHOD", "nearest"},
+    {"SDL_WINDOWS_DPI_AWARENESS", "permonitorv2"},
 };
 
 // The folder of the running program, without a trailing backslash.

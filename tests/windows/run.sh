@@ -9,7 +9,19 @@
 #     SDL's dummy drivers reaches the title, writes its 80-byte table and
 #     leaves nothing else in its folder, and in a folder where it cannot
 #     make files it says so;
-#  4. under Xvfb, brax.exe opens a window titled "brax", 960 x 720.
+#  4. brax.exe says it is per-monitor DPI-aware (its manifest, and the
+#     hint it gives SDL2);
+#  5. under Xvfb, brax.exe opens a window titled "brax" at the scale its
+#     screen allows: 3 times 320 x 240 on 1024 x 768, 4 times on
+#     1600 x 1200; and on Wine's virtual desktop (explorer /desktop),
+#     where Wine draws the frame as Windows does, at the largest scale
+#     whose window, frame included, fits: 2 on 1280 x 720, 3 on
+#     1366 x 768, 4 on 1920 x 1080;
+#  6. in a window larger than its picture (a scale the player set,
+#     3.2), the zip's sdl12-compat lays the picture by whole steps,
+#     centred, black around, as in full screen: a screenshot shows one of
+#     the game's frames (brax-replay.exe's shots of the title) with every
+#     game pixel a 3 x 3 block (tests/desktop/picture.py).
 # Each phase runs on a Wine made ready first (start_wine). Every wait has
 # a time limit; the game is ended by ending this prefix's wineserver.
 set -eu
@@ -139,29 +151,91 @@ rmdir "$game/brax-write-check.tmp"
 grep -q "^brax cannot write in its folder," "$build/play.err" || {
     cat "$build/play.err" >&2; fail "brax.exe did not say that it cannot write in its folder"; }
 
-echo "== brax.exe in a window under Xvfb"
-# An X server of its own, on the first free display number, which it
-# writes once it listens. Wine is made ready again on it: a wineserver of
-# the headless runs would keep its display-less state.
-rm -f "$build/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac -noreset 3>"$build/xvfb.display" 2>"$build/xvfb.log" &
-xvfb=$!
-wait_for '[ -s "$build/xvfb.display" ] || ! kill -0 $xvfb 2>/dev/null' || true
-[ -s "$build/xvfb.display" ] || { cat "$build/xvfb.log" >&2; fail "Xvfb did not start"; }
-DISPLAY=:$(cat "$build/xvfb.display")
-export DISPLAY
-start_wine
-(cd / && SDL_AUDIODRIVER=dummy timeout $LIMIT_S wine "$game/brax.exe" >/dev/null 2>&1) &
-started=$!
-# The window titled brax, 320 x 240 scaled three times (waited for at
-# that size: a window manager's or SDL's first size may come before it).
-brax_window() { xwininfo -root -tree 2>/dev/null | grep "\"brax\"" | head -1; }
-reached=yes
-wait_for 'brax_window | grep -q " 960x720+"' || reached=no
-window=$(brax_window)
-end_wine
-wait $started || true
-echo "${window:-no window titled brax}"
-[ $reached = yes ] || fail "no 960 x 720 window titled brax opened under Xvfb"
+echo "== brax.exe is per-monitor DPI-aware"
+# The manifest is kept as it is written among brax.exe's resources; the
+# hint is one of the strings sys_win.cpp sets.
+grep -q "<dpiAwareness[^>]*>PerMonitorV2" "$game/brax.exe" || fail "brax.exe's manifest does not say PerMonitorV2"
+grep -q "<dpiAware[^>]*>true/pm<" "$game/brax.exe" || fail "brax.exe's manifest does not say dpiAware true/pm"
+grep -q "SDL_WINDOWS_DPI_AWARENESS" "$game/brax.exe" && grep -q "permonitorv2" "$game/brax.exe" ||
+    fail "brax.exe does not give SDL2 the hint SDL_WINDOWS_DPI_AWARENESS=permonitorv2"
+
+# Starts an X server of its own, of the size $1, on the first free
+# display number (which it writes once it listens), and makes Wine ready
+# on it: a wineserver of another display would keep that display's state.
+start_x() {
+    stop_x
+    rm -f "$build/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -ac -noreset 3>"$build/xvfb.display" 2>"$build/xvfb.log" &
+    xvfb=$!
+    wait_for '[ -s "$build/xvfb.display" ] || ! kill -0 $xvfb 2>/dev/null' || true
+    [ -s "$build/xvfb.display" ] || { cat "$build/xvfb.log" >&2; fail "Xvfb did not start"; }
+    DISPLAY=:$(cat "$build/xvfb.display")
+    export DISPLAY
+    start_wine
+}
+stop_x() {
+    end_wine
+    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
+    xvfb=
+}
+
+# in_window SCREEN ENV CONDITION [DESKTOP]: brax.exe on a new X screen of
+# the size SCREEN, with the variables ENV, on a Wine desktop of the size
+# DESKTOP when given; waits (LIMIT_S at most) until the shell condition
+# CONDITION holds, with the window's line of xwininfo -tree in $window and
+# its id in $win, each time read afresh (the game sizes and places its
+# window once it is open). False when it never held; the last window line
+# is printed either way.
+in_window() {
+    start_x "$1"
+    desktop=${4:+explorer /desktop=brax-test,$4}
+    # shellcheck disable=SC2086 # ENV and the desktop are words
+    (cd / && env SDL_AUDIODRIVER=dummy $2 timeout $LIMIT_S wine $desktop "$game/brax.exe" >/dev/null 2>&1) &
+    started=$!
+    held=yes
+    wait_for 'window=$(xwininfo -root -tree 2>/dev/null | grep "\"brax\"") && [ -n "$window" ] &&
+        win=$(echo "$window" | head -1 | awk "{print \$1}") && eval "$3"' || held=no
+    echo "${window:-no window titled brax}" | head -1
+    stop_x
+    wait $started || true
+    [ $held = yes ]
+}
+
+echo "== brax.exe in a window under Xvfb, at the scale of its screen"
+# 1024 x 768: 3 times, as 4 would be 960 rows; 1600 x 1200: 4 times, as 5
+# would leave no row for the title bar. Either holds for any title bar
+# under 48 rows.
+for screen in "1024x768 960x720" "1600x1200 1280x960"; do
+    set -- $screen
+    in_window "$1" "" 'case $window in *" '"$2"'+"*) ;; *) false ;; esac' ||
+        fail "on a $1 screen no $2 window titled brax opened"
+done
+
+echo "== brax.exe on Wine's desktop, at the scale that fits with its frame"
+# The window, frame included, must lie inside the desktop, and its inside
+# (its one child window) be the scale times 320 x 240. 3 times with
+# Wine's frame (25 rows) is too tall for 720 rows; 5 times too tall for
+# 1080 whatever the frame.
+for screen in "1280x720 640x480" "1366x768 960x720" "1920x1080 1280x960"; do
+    set -- $screen
+    in_window 1920x1080 "" '
+        set -- $(echo "$window" | head -1 | sed "s/.*) *\([0-9]*\)x\([0-9]*\)+\(-*[0-9]*\)+\(-*[0-9]*\) .*/\1 \2 \3 \4/")
+        inside=$(xwininfo -id "$win" -tree | sed -n "s/.*(has no name): () *\([0-9]*x[0-9]*\)+.*/\1/p" | head -1)
+        [ "$inside" = "'"$2"'" ] && [ "$3" -ge 0 ] && [ "$4" -ge 0 ] &&
+            [ $(($3 + $1)) -le '"${1%x*}"' ] && [ $(($4 + $2)) -le '"${1#*x}"' ]' "$1" ||
+        fail "on a $1 Wine desktop the window is not $2 inside with its frame on the desktop"
+done
+
+echo "== brax.exe lays its picture by whole steps"
+frames=$(sh "$root/tests/desktop/title_frames.sh" "$build/game/tools/brax-replay" "$root" "$build/title") ||
+    fail "brax-replay.exe could not take the title's frames"
+export frames picture="$root/tests/desktop/picture.py" shot="$build/shot.xwd"
+# A 1024 x 768 window, the picture 3 times in its middle: 32, 24. The
+# intro comes first, so shots are taken until the title is there.
+in_window 1280x1024 SDL12COMPAT_WINDOW_SCALING=3.2 '
+    case $window in *" 1024x768+"*) ;; *) false ;; esac &&
+    xwd -silent -id "$win" >"$shot" && python3 "$picture" "$shot" 32 24 3 black $frames >"$shot.log"' ||
+    { cat "$shot.log" >&2; fail "the picture in a 1024 x 768 window is not the game's frame 3 times, centred"; }
+cat "$shot.log"
 rm -rf "$play"
 echo "run.sh: the Windows build passes under Wine"
