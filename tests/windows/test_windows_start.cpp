@@ -20,8 +20,8 @@ const struct {
     const char* name;
     const char* players;
 } HINTS[] = {
-    {"SDL12COMPAT_WINDOW_SCALING", "2"},
     {"SDL12COMPAT_SCALE_METHOD", "linear"},
+    {"SDL_WINDOWS_DPI_AWARENESS", "system"},
 };
 
 // The variable's value; "(unset)" when the process has none.
