@@ -39,9 +39,12 @@ fail() { echo "run.sh: FAIL: $*" >&2; exit 1; }
 # Waits up to $2 seconds (LIMIT_S by default) for the shell condition $1;
 # false if it never holds.
 wait_for() {
+    # The condition is kept aside: one that sets the positional parameters
+    # would change $1 itself.
+    wait_condition=$1 wait_limit=${2:-$LIMIT_S}
     i=0
-    while [ $i -lt $((${2:-$LIMIT_S} * 4)) ]; do
-        eval "$1" && return 0
+    while [ $i -lt $((wait_limit * 4)) ]; do
+        eval "$wait_condition" && return 0
         sleep 0.25
         i=$((i + 1))
     done
@@ -193,8 +196,9 @@ in_window() {
     (cd / && env SDL_AUDIODRIVER=dummy $2 timeout $LIMIT_S wine $desktop "$game/brax.exe" >/dev/null 2>&1) &
     started=$!
     held=yes
+    window_condition=$3
     wait_for 'window=$(xwininfo -root -tree 2>/dev/null | grep "\"brax\"") && [ -n "$window" ] &&
-        win=$(echo "$window" | head -1 | awk "{print \$1}") && eval "$3"' || held=no
+        win=$(echo "$window" | head -1 | awk "{print \$1}") && eval "$window_condition"' || held=no
     echo "${window:-no window titled brax}" | head -1
     stop_x
     wait $started || true
