@@ -3,11 +3,11 @@
 # handheld): its layout and metadata against the port manager's rules
 # (layout.sh), then for each ARCH the port run through a stand-in port
 # manager in a bare handheld root (check.sh); then the picture on the
-# panels of the port manager's devices (screens.sh): every panel for the
-# first ARCH, four for each other, in its bare root (Debian 11's SDL 2,
+# panels of the port manager's devices (screens.sh): every panel for
+# arm64 (or the first ARCH), four for each other, in its bare root (Debian 11's SDL 2,
 # whose software renderer has whole steps alone), and the sharp fill on
 # Debian 12's SDL 2 (a test-only root, build-arm/bare-bookworm-ARCH) for
-# the first. Run from the repository root.
+# that one. Run from the repository root.
 set -eu
 [ $# -ge 1 ] || { echo "usage: run.sh ARCH..." >&2; exit 2; }
 here=$(dirname "$0")
@@ -24,7 +24,10 @@ done
 PANELS="640x480 1920x1080 854x480 480x320 1280x720 720x480 720x720 960x544 1024x768 1280x800 1280x960 1920x1152"
 # Each other architecture: the panels to try on a device first (docs/handheld.md).
 OTHER_PANELS="640x480 1280x720 480x320 720x720"
+# Every panel on the 64-bit ARM build, which most devices run (or on the
+# first named, without it).
 first=$1
+for a in "$@"; do [ "$a" != arm64 ] || first=arm64; done
 sh tools/arm-sysroot.sh -k bare "$first" $out/bare-bookworm-"$first"
 status=0
 for a in "$@"; do
