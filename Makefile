@@ -137,8 +137,12 @@ handheld:
 # Every test of each ARM build (no sanitizers) under qemu-user, headless,
 # the golden runs compared with the digests of tests/golden; then the
 # handheld archive's checks for each of HANDHELD_ARCHES
-# (tests/handheld/run.sh; the x86-64 one in a chroot, as root).
+# (tests/handheld/run.sh; the x86-64 one in a chroot, as root), whose
+# pictures on each panel need an X server to size windows in and dump
+# (SCREEN_TOOLS).
+SCREEN_TOOLS = xvfb xdotool x11-apps
 test-arm: arm handheld
+	@sh tools/install-deps.sh $(SCREEN_TOOLS)
 	set -e; for a in $(ARCHES); do echo "== $$a: CTest under qemu-user"; ctest --preset $$a; done
 	sh tests/handheld/run.sh $(HANDHELD_ARCHES)
 
