@@ -5,7 +5,8 @@
 # - make release twice: the same SHA256SUMS, naming each artefact once;
 # - every artefact carries the version of the VERSION file: the source
 #   tarball's folder and VERSION, the package's version, the port README,
-#   brax.exe's manifest, the site's manifest and service worker; each
+#   brax.exe's manifest, the site's manifest and service worker, the Linux
+#   tarball's README.txt; each
 #   archive unpacks to the one folder it is named after, but the port zip
 #   (the port manager's layout: Brax.sh and brax/ at the top);
 # - the Linux tarball, unpacked under a path with a space inside a bare
@@ -79,9 +80,11 @@ check "the package's version is $version" test "$(dpkg-deb -f "dist/brax_${versi
 unzip -q -d "$tmp/port" "dist/brax-$version-handheld.zip" README.md
 unzip -q -d "$tmp/win" "dist/brax-$version-windows-x86_64.zip" "brax-$version-windows-x86_64/brax.exe"
 unzip -q -d "$tmp/web" "dist/brax-$version-web.zip" "brax-$version-web/sw.js" "brax-$version-web/manifest.webmanifest"
-check "the histories, the port README, brax.exe's manifest and the site name $version" \
+tar -C "$tmp" -xzf "dist/brax-$version-linux-x86_64.tar.gz" "brax-$version-linux-x86_64/README.txt"
+check "the histories, the port README, brax.exe's manifest, the site and the Linux README name $version" \
     sh tests/package/versions.sh . "$tmp/port/README.md" "$tmp/win/brax-$version-windows-x86_64/brax.exe" \
-    "$tmp/web/brax-$version-web/sw.js" "$tmp/web/brax-$version-web/manifest.webmanifest"
+    "$tmp/web/brax-$version-web/sw.js" "$tmp/web/brax-$version-web/manifest.webmanifest" \
+    "$tmp/brax-$version-linux-x86_64/README.txt"
 
 # --- the Linux tarball on a bare old root ------------------------------
 
