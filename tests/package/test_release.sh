@@ -15,8 +15,9 @@
 #   SDL_image, SDL_mixer, libpng or libstdc++), started by its launcher
 #   there: the game reaches the title with its music and writes its
 #   80-byte table under XDG_DATA_HOME, with the tarball's SDL 1.2 and the
-#   root's SDL 2 and C library, and no SDL_image, SDL_mixer, libpng, Ogg,
-#   Vorbis or libstdc++ of the root's; every ELF file needs glibc 2.31 at
+#   root's SDL 2 and C library, and no SDL_image, SDL_mixer, libpng or
+#   libstdc++ of the root's (its Ogg and Vorbis are SDL 2's: the game and
+#   its libSDL-1.2 need none); every ELF file needs glibc 2.31 at
 #   most; install.sh adds a menu entry desktop-file-validate accepts, and
 #   takes it out again;
 # - the source tarball, unpacked in a fresh folder with no git, passes
@@ -128,8 +129,16 @@ check "it runs the tarball's SDL 1.2 with the root's SDL 2 and glibc 2.31" \
            grep -Eq " $3/(usr/)?lib/x86_64-linux-gnu/libSDL2-2\.0\.so\.0" "/proc/$1/maps" &&
            grep -Eq " $3/lib/x86_64-linux-gnu/libc-2\.31\.so$" "/proc/$1/maps"' \
     - "${game:-none}" "$linux" "$bare" || grep "\.so" "/proc/$game/maps" >&2
-check "it maps no SDL_image, SDL_mixer, libpng, Ogg, Vorbis or libstdc++ of the system" \
-    sh -c '! grep -E "/lib(SDL_image|SDL_mixer|png|ogg|vorbis|stdc\+\+)[^/]*$" "/proc/$1/maps"' - "${game:-none}"
+check "it maps no SDL_image, SDL_mixer, libpng or libstdc++ of the system" \
+    sh -c '! grep -E "/lib(SDL_image|SDL_mixer|png|stdc\+\+)[^/]*$" "/proc/$1/maps"' - "${game:-none}"
+# Ogg and Vorbis are in the root as SDL 2's (its PulseAudio's libsndfile)
+# and mapped with it. The game's own decoding is linked into the game,
+# which needs nothing but the C library and SDL 1.2, which opens SDL 2
+# when it starts.
+needed=$(for f in "$linux/game/brax" "$linux/game/lib/libSDL-1.2.so.0"; do readelf -d "$f"; done |
+    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | LC_ALL=C sort -u | paste -sd' ' -)
+check "the game and its libSDL-1.2 need only the C library's libraries and SDL 1.2 ($needed)" \
+    sh -c 'for lib in $1; do case $lib in libc.so.6|libm.so.6|libdl.so.2|libpthread.so.0|librt.so.1|ld-linux-x86-64.so.2|libSDL-1.2.so.0) ;; *) exit 1 ;; esac; done' - "$needed"
 [ -z "$game" ] || kill -KILL "$game" 2>/dev/null
 wait
 
