@@ -52,7 +52,8 @@ end_all() {
     pids=""
 }
 starter=
-trap 'end_game; end_all; rm -rf -- "$tmp"' EXIT
+# (end_game is defined below: an early exit finds no game to end.)
+trap 'command -v end_game >/dev/null && end_game; end_all; rm -rf -- "$tmp"' EXIT
 trap 'exit 130' INT TERM
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
