@@ -48,7 +48,7 @@ run: build
 	    echo "session or under a virtual display: xvfb-run -s '-screen 0 1024x768x24' make run"; \
 	    $(PLAY_DEMO); \
 	else \
-	    SDL12COMPAT_SCALE_METHOD=$${SDL12COMPAT_SCALE_METHOD:-nearest} $(RUN_GAME); \
+	    SDL12COMPAT_SCALE_METHOD=$${SDL12COMPAT_SCALE_METHOD:-nearest} "$(RUN_GAME)"; \
 	fi
 
 # The recorded demo (tools/replay/demo.txt) played headless by brax-replay
