@@ -329,4 +329,4 @@ fuzz-hiscore:
 	$(MAKE) fuzz FUZZERS=hiscore
 
 clean:
-	rm -rf build build-test build-deb build-arm build-web/game build-web/site build-windows/game build-load
+	rm -rf build build-test build-deb build-arm build-web/game build-web/site build-windows/game build-load build-release dist
