@@ -26,7 +26,10 @@ set -u
 [ $# -eq 2 ] || { echo "usage: window_wm.sh SOURCE_DIR BUILD_DIR" >&2; exit 2; }
 source=$(cd "$1" && pwd) build=$(cd "$2" && pwd)
 here=$source/tests/desktop
-LIMIT_S=30
+# How long a wait for a state may take: the X server, openbox and the game
+# on a two-core machine with every core busy (under make test-load the
+# panel's strut took openbox over 30 s to apply).
+LIMIT_S=120
 
 # width height panel-edge panel-size window-scale full-screen-x y scale
 # (openbox's frame is 1 pixel at the sides and 20 + 1 at the top and
