@@ -27,8 +27,7 @@ set -u
 source=$(cd "$1" && pwd) build=$(cd "$2" && pwd)
 here=$source/tests/desktop
 # How long a wait for a state may take: the X server, openbox and the game
-# on a two-core machine with every core busy (under make test-load the
-# panel's strut took openbox over 30 s to apply).
+# on a two-core machine with every core busy.
 LIMIT_S=120
 
 # width height panel-edge panel-size window-scale full-screen-x y scale
@@ -190,10 +189,13 @@ while read -r w h edge size scale fx fy fscale; do
     xeyes -geometry "${w}x${size}+0+0" >/dev/null 2>&1 &
     pids="$! $pids"
     wait_for 'pw=$(xdotool search --class xeyes 2>/dev/null | head -1); [ -n "$pw" ]' || fail "the panel did not open"
-    xprop -id "$pw" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "$strut"
     case $edge in top) ay=$size ;; *) ay=0 ;; esac
     area="0 $ay $w $((h - size))"
-    wait_for '[ "$(xprop -root _NET_WORKAREA | sed -n "s/.*= //p" | cut -d, -f1-4 | tr -d ,)" = "$area" ]' ||
+    # The strut is set again until openbox's usable area shows it: set
+    # before openbox manages the panel (on a busy machine it may be), it
+    # is not read until the next change of it.
+    wait_for 'xprop -id "$pw" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "$strut" &&
+        [ "$(xprop -root _NET_WORKAREA | sed -n "s/.*= //p" | cut -d, -f1-4 | tr -d ,)" = "$area" ]' ||
         fail "$w x $h: openbox's usable area is not $area: $(xprop -root _NET_WORKAREA)"
     play "make run" make -s --no-print-directory -C "$source" run NATIVE=: RUN_GAME="$build/brax"
     play "the installed launcher" "$tmp/prefix/bin/brax"
