@@ -191,9 +191,8 @@ while read -r w h edge size scale fx fy fscale; do
     wait_for 'pw=$(xdotool search --class xeyes 2>/dev/null | head -1); [ -n "$pw" ]' || fail "the panel did not open"
     case $edge in top) ay=$size ;; *) ay=0 ;; esac
     area="0 $ay $w $((h - size))"
-    # The strut is set again until openbox's usable area shows it: set
-    # before openbox manages the panel (on a busy machine it may be), it
-    # is not read until the next change of it.
+    # The strut is set again until openbox's usable area shows it, in
+    # case it was set before openbox managed the panel.
     wait_for 'xprop -id "$pw" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "$strut" &&
         [ "$(xprop -root _NET_WORKAREA | sed -n "s/.*= //p" | cut -d, -f1-4 | tr -d ,)" = "$area" ]' ||
         fail "$w x $h: openbox's usable area is not $area: $(xprop -root _NET_WORKAREA)"
