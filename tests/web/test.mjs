@@ -179,7 +179,7 @@ async function startByKey(page) {
 // Waits for a new game's first picture, the whole canvas: the native
 // game's, or that of a game whose first frame saw the Space (or A) that
 // chose Play still held and fired a shot (shot.replay).
-function waitForNewGame(page, what, limit = 15000) {
+function waitForNewGame(page, what, limit = LOAD_MS) {
   return waitForAny(page, what, { game: pictures.game, 'game-shot': shot['game-shot'] }, limit);
 }
 
@@ -189,7 +189,7 @@ async function titleToMenu(page, pictures) {
   await waitForAny(page, 'the title shows as on the native game',
     { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, LOAD_MS);
   await holdKey(page, ' ', 150);
-  await waitForPicture(page, 'Space at the title leads to the menu', pictures['menu-play'], 20000);
+  await waitForPicture(page, 'Space at the title leads to the menu', pictures['menu-play'], LOAD_MS);
 }
 
 // ---- the run ---------------------------------------------------------
@@ -341,7 +341,7 @@ try {
   });
 
   await check('a fresh browser starts from the default table, stored', async () => {
-    const table = await waitFor('the table is stored', 10000, () => storedTable(page));
+    const table = await waitFor('the table is stored', LOAD_MS, () => storedTable(page));
     expect(JSON.stringify(table) === JSON.stringify(DEFAULT_TABLE), `stored: ${JSON.stringify(table)}`);
   });
 
@@ -406,7 +406,7 @@ try {
     await pressUntilTrue(page, 'Down highlights Quit in the pause menu',
       (screen) => pauseItemsShow(screen, pictures['paused-quit']), (ms) => holdKey(page, 'ArrowDown', ms));
     await holdKey(page, ' ', 50);
-    await waitForPicture(page, 'the main menu again', pictures['menu-play'], 15000);
+    await waitForPicture(page, 'the main menu again', pictures['menu-play'], LOAD_MS);
   });
 
   await check('the arrows and Space never scroll the page', async () => {
@@ -419,7 +419,7 @@ try {
   await check('Quit in the main menu ends the game; the page says so and offers to play again', async () => {
     await pressUntil(page, 'Down highlights Quit', pictures['menu-quit'], (ms) => holdKey(page, 'ArrowDown', ms));
     await holdKey(page, ' ', 50);
-    await waitFor('the page says the game has ended', 10000, async () => (await overlayText(page)) === 'The game has ended.');
+    await waitFor('the page says the game has ended', LOAD_MS, async () => (await overlayText(page)) === 'The game has ended.');
     expect(await page.evaluate(() => !document.getElementById('again').hidden), 'no Play again button');
     await page.click('#again');
     await waitFor('Play again brings the start prompt back', LOAD_MS,
@@ -483,7 +483,7 @@ try {
       () => padPage.evaluate(() => window.Module.SDL2.audioContext.state === 'running'));
     await waitForAny(padPage, 'the title', { 'title-a': pictures['title-a'], 'title-b': pictures['title-b'] }, LOAD_MS);
     await padPage.evaluate(() => window.brax_pad(9, true));
-    await waitForPicture(padPage, 'holding Start reaches the menu', pictures['menu-play'], 20000);
+    await waitForPicture(padPage, 'holding Start reaches the menu', pictures['menu-play'], LOAD_MS);
     await padPage.evaluate(() => window.brax_pad(9, false));
     // SDL reads the pad when the menu looks for events, every 40 ms: a
     // press must outlast that to be seen; held, it acts every frame.
@@ -501,7 +501,7 @@ try {
   const broken = await openPage(browser, { label: 'no data', problems: brokenProblems });
   await check('a failed download is told in words', async () => {
     await broken.goto(brokenServer.url, { waitUntil: 'load', timeout: LOAD_MS });
-    const text = await waitFor('a message', 20000, async () => {
+    const text = await waitFor('a message', LOAD_MS, async () => {
       const t = await overlayText(broken);
       return t.startsWith('The game could not be') ? t : false;
     });
@@ -563,7 +563,7 @@ try {
   });
   await check('a browser without WebAssembly is told so in words', async () => {
     await oldBrowser.goto(url, { waitUntil: 'load', timeout: LOAD_MS });
-    const text = await waitFor('a message', 10000, async () => {
+    const text = await waitFor('a message', LOAD_MS, async () => {
       const t = await overlayText(oldBrowser);
       return t.includes('cannot run WebAssembly') ? t : false;
     });

@@ -311,14 +311,14 @@ try {
       () => page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'));
     await waitForTitle(page);
     await hand.press(1, await pointOf(page, '#touch-start'));
-    await waitForPicture(page, 'holding Start at the title reaches the menu', pictures['menu-play'], 20000);
+    await waitForPicture(page, 'holding Start at the title reaches the menu', pictures['menu-play'], LOAD_MS);
     await hand.lift(1);
     await tapUntil(page, hand, 'd-pad down highlights Quit', await dpadPoint(page, 'down'), pictures['menu-quit']);
     await tapUntil(page, hand, 'd-pad up highlights Play', await dpadPoint(page, 'up'), pictures['menu-play']);
     await hand.press(1, await pointOf(page, '#touch-a'));
     await sleep(60);
     await hand.lift(1);
-    await waitFor('A starts a game: the whole canvas as on the native game', 15000, async () => {
+    await waitFor('A starts a game: the whole canvas as on the native game', LOAD_MS, async () => {
       const screen = await readScreen(page);
       return screen && ['game', 'game-shot'].some((name) => differingPixels(screen, pictures[name]) === 0);
     });
@@ -585,7 +585,7 @@ try {
 
   await check('the first visit stores the whole site in the service worker\'s cache', async () => {
     await loadGame(page, at(BASE));
-    await waitFor('the worker controls the page', 20000, () => page.evaluate(() => !!navigator.serviceWorker.controller));
+    await waitFor('the worker controls the page', LOAD_MS, () => page.evaluate(() => !!navigator.serviceWorker.controller));
     const caches = await stored();
     const names = Object.keys(caches);
     expect(names.length === 1 && JSON.stringify(caches[names[0]]) === JSON.stringify(files),
@@ -623,9 +623,9 @@ try {
   await check('the copy in another folder of the same server stores its own site, and the first copy keeps its own', async () => {
     const before = await stored();
     await loadGame(page, at(OTHER_BASE));
-    await waitFor('the other copy\'s worker controls its page', 20000, () => page.evaluate(() =>
+    await waitFor('the other copy\'s worker controls its page', LOAD_MS, () => page.evaluate(() =>
       navigator.serviceWorker.controller?.scriptURL.includes('/other/')));
-    const after = await waitFor('the other copy is stored', 20000, async () => {
+    const after = await waitFor('the other copy is stored', LOAD_MS, async () => {
       const now = await stored();
       return Object.keys(now).some((name) => name.includes(OTHER_BASE)) ? now : false;
     });
