@@ -178,24 +178,27 @@ while read -r w h edge size scale fx fy fscale; do
     wait_for '[ -s "$tmp/display" ]' || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; continue; }
     DISPLAY=:$(cat "$tmp/display")
     export DISPLAY
-    HOME=$tmp openbox >"$tmp/openbox.log" 2>&1 &
-    pids="$! $pids"
-    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || fail "openbox did not start"
-    # The panel: a window that reserves its strip of the screen's edge.
+    # The panel: a window that reserves its strip of the screen's edge. It
+    # is open, mapped and its strut set before openbox starts, and openbox
+    # takes it over with the other windows it finds when it starts: a
+    # panel mapped while openbox was starting was, on a busy machine, at
+    # times never managed (no WM_STATE, left unmapped, openbox idle), and
+    # its strut never counted.
     case $edge in
         top) strut="0, 0, $size, 0, 0, 0, 0, 0, 0, $((w - 1)), 0, 0" ;;
         bottom) strut="0, 0, 0, $size, 0, 0, 0, 0, 0, 0, 0, $((w - 1))" ;;
     esac
     xeyes -geometry "${w}x${size}+0+0" >/dev/null 2>&1 &
     pids="$! $pids"
-    wait_for 'pw=$(xdotool search --class xeyes 2>/dev/null | head -1); [ -n "$pw" ]' || fail "the panel did not open"
+    wait_for 'pw=$(xdotool search --class xeyes 2>/dev/null | head -1); [ -n "$pw" ] &&
+        xwininfo -id "$pw" | grep -q "Map State: IsViewable"' || fail "the panel did not open"
+    xprop -id "$pw" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "$strut"
+    HOME=$tmp openbox >"$tmp/openbox.log" 2>&1 &
+    pids="$! $pids"
     case $edge in top) ay=$size ;; *) ay=0 ;; esac
     area="0 $ay $w $((h - size))"
-    # The strut is set again until openbox's usable area shows it, in
-    # case it was set before openbox managed the panel.
-    wait_for 'xprop -id "$pw" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "$strut" &&
-        [ "$(xprop -root _NET_WORKAREA | sed -n "s/.*= //p" | cut -d, -f1-4 | tr -d ,)" = "$area" ]' ||
-        fail "$w x $h: openbox's usable area is not $area: $(xprop -root _NET_WORKAREA)"
+    wait_for '[ "$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n "s/.*= //p" | cut -d, -f1-4 | tr -d ,)" = "$area" ]' ||
+        fail "$w x $h: openbox's usable area is not $area: $(xprop -root _NET_WORKAREA; cat "$tmp/openbox.log")"
     play "make run" make -s --no-print-directory -C "$source" run NATIVE=: RUN_GAME="$build/brax"
     play "the installed launcher" "$tmp/prefix/bin/brax"
     end_all
