@@ -60,16 +60,7 @@ trap 'exit 130' INT TERM
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits up to LIMIT_S seconds for the shell condition $1.
-wait_for() {
-    i=0
-    while [ $i -lt $((LIMIT_S * 10)) ]; do
-        eval "$1" && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
+. "$source/tests/support/wait.sh"
 
 # Tries the shell condition $1 (a screenshot and its check) up to ten
 # times, a third of a second apart: the shot may fall on a frame being

@@ -43,7 +43,7 @@ build=$out/handheld-$arch
 libs=$out/thirdparty-$arch/prefix/lib
 bare=$(cd "${root:-$out/bare-$arch}" && pwd)
 # A run ends by this many seconds, or a wait for it gives up.
-RUN_LIMIT=60
+LIMIT_S=60
 # The intro's picture is still from 1.97 s (frame 125) to the last frame
 # before the title's cross-fade, at 2.03 s (frame 128): the shot is that
 # last frame, and the replay tool stops itself at the first and at the
@@ -64,6 +64,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 . "$repo/tests/package/checks.sh"
+. "$repo/tests/support/wait.sh"
 
 c++ -std=c++17 -O2 -I"$repo/src/platform" "$here/screen_check.cpp" -lpng -o "$tmp/screen_check" || exit 1
 printf '%s\n' "$SCRIPT" >"$tmp/still.txt"
@@ -90,14 +91,6 @@ if ! readelf --dyn-syms "$bare"/usr/lib/*/libSDL2-2.0.so.0 | grep -q ' SDL_SoftS
     whole_only=--whole-only
 fi
 
-# wait_for TEST...: TEST passes within RUN_LIMIT seconds.
-wait_for() {
-    tries=0
-    until "$@"; do
-        [ "$tries" -lt $((RUN_LIMIT * 50)) ] || return 1
-        sleep 0.02; tries=$((tries + 1))
-    done
-}
 # The replay tool has stopped itself at a flip (pump_on_flip).
 stopped() { [ "$(sed 's/^.*) //' "/proc/$run/stat" 2>/dev/null | cut -d' ' -f1)" = T ]; }
 # Its window, there for good by then.
@@ -143,7 +136,7 @@ panel() {
     # what is stopped and started again below, and what owns the window.
     (
         trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-        sleep $RUN_LIMIT &
+        sleep $LIMIT_S &
         sleeper=$!
         wait "$sleeper" && kill -KILL "$run"
     ) 2>/dev/null &

@@ -36,20 +36,7 @@ LIMIT_S=120
 WINE_LIMIT_S=180
 fail() { echo "run.sh: FAIL: $*" >&2; exit 1; }
 
-# Waits up to $2 seconds (LIMIT_S by default) for the shell condition $1;
-# false if it never holds.
-wait_for() {
-    # The condition is kept aside: one that sets the positional parameters
-    # would change $1 itself.
-    wait_condition=$1 wait_limit=${2:-$LIMIT_S}
-    i=0
-    while [ $i -lt $((wait_limit * 4)) ]; do
-        eval "$wait_condition" && return 0
-        sleep 0.25
-        i=$((i + 1))
-    done
-    return 1
-}
+. "$root/tests/support/wait.sh"
 
 # Ends every Windows program of this prefix and waits until its
 # wineserver is gone.
